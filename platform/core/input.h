@@ -1,0 +1,33 @@
+// User input as the backends report it; the window manager turns each event into the window
+// messages of the real platform.
+#pragma once
+
+#include <cstdint>
+
+namespace plat {
+
+enum class InputKind {
+    Key,     // WM_KEYDOWN / WM_KEYUP
+    SysKey,  // WM_SYSKEYDOWN / WM_SYSKEYUP (Alt combinations, F10)
+    Button,  // WM_xBUTTONDOWN / WM_xBUTTONUP
+    Wheel,   // WM_MOUSEWHEEL
+    Move,    // WM_MOUSEMOVE
+    Close,   // the desktop asks to close the window: destroyed as by DestroyWindow
+};
+
+enum class MouseButton { Left, Right, Middle };
+
+struct InputEvent {
+    InputKind kind = InputKind::Key;
+    uint32_t virtualKey = 0;  // Key, SysKey: Windows virtual-key code
+    bool down = true;         // Key, SysKey, Button: press or release
+    MouseButton button = MouseButton::Left;
+    int wheelDelta = 0;       // Wheel: multiples of WHEEL_DELTA
+    int x = 0, y = 0;         // Move, Button, Wheel: client coordinates of the active window
+};
+
+// Delivers one event to the active top-level window's queue (implemented by the window
+// manager, called by the backends).
+void DeliverInput(const InputEvent& event);
+
+} // namespace plat

@@ -1,0 +1,57 @@
+// Pixel memory and the colour conversions that every part of the platform shares: surfaces,
+// device contexts, the rasterizer, the backends and the image writers.
+#pragma once
+
+#include <ddraw.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace plat {
+
+// Pixel formats of the emulated machine.
+DDPIXELFORMAT Format8Palettized();
+DDPIXELFORMAT Format565();
+DDPIXELFORMAT Format555();
+DDPIXELFORMAT Format32();
+DDPIXELFORMAT FormatForBits(int bits, bool rgb555); // 8, 16 or 32; 16 picks 5-6-5 or 5-5-5
+int BytesPerPixel(const DDPIXELFORMAT& format);
+
+// A block of pixels with a pitch in bytes. Surfaces and memory bitmaps own one each.
+struct PixelBuffer {
+    int width = 0;
+    int height = 0;
+    int pitch = 0; // bytes per row, a multiple of 4
+    DDPIXELFORMAT format{};
+    std::vector<uint8_t> bytes;
+
+    void Allocate(int w, int h, const DDPIXELFORMAT& fmt); // zero-filled
+    uint8_t* Row(int y) { return bytes.data() + static_cast<size_t>(y) * pitch; }
+    const uint8_t* Row(int y) const { return bytes.data() + static_cast<size_t>(y) * pitch; }
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    uint32_t Get(int x, int y) const; // raw pixel bits; caller checks Contains
+    void Put(int x, int y, uint32_t pixel);
+};
+
+struct Rgb8 {
+    uint8_t r, g, b;
+};
+
+// Colour to pixel: each 8-bit channel truncated to the channel's width. For palettized
+// formats the nearest palette entry.
+uint32_t ColorToPixel(COLORREF color, const DDPIXELFORMAT& format,
+                      const PALETTEENTRY* palette = nullptr);
+// Pixel to 8-bit channels by bit replication (r8 = r5 << 3 | r5 >> 2), so that a pixel turned
+// into a colour and back is the same pixel. Palettized formats look the index up.
+Rgb8 PixelToRgb8(uint32_t pixel, const DDPIXELFORMAT& format,
+                 const PALETTEENTRY* palette = nullptr);
+inline COLORREF PixelToColor(uint32_t pixel, const DDPIXELFORMAT& format,
+                             const PALETTEENTRY* palette = nullptr) {
+    Rgb8 c = PixelToRgb8(pixel, format, palette);
+    return RGB(c.r, c.g, c.b);
+}
+
+// The whole buffer as tightly packed 8-bit RGB rows, for image files and windows.
+std::vector<uint8_t> ToRgb8(const PixelBuffer& buffer, const PALETTEENTRY* palette = nullptr);
+
+} // namespace plat

@@ -1,0 +1,39 @@
+// The published primary surface and the GDI object count.
+#include "platform/core/screen.h"
+
+#include "platform/backend/backend.h"
+
+namespace plat {
+
+namespace {
+const PixelBuffer* g_screen = nullptr;
+const PALETTEENTRY* g_palette = nullptr;
+int g_presents = 0;
+int g_liveGdi = 0;
+} // namespace
+
+void PublishScreen(const PixelBuffer* primary, const PALETTEENTRY* palette) {
+    g_screen = primary;
+    g_palette = palette;
+    if (!primary)
+        return;
+    ++g_presents;
+    const Backend& backend = CurrentBackend();
+    if (backend.present)
+        backend.present(backend.state, *primary, palette);
+}
+
+const PixelBuffer* CurrentScreen() { return g_screen; }
+const PALETTEENTRY* CurrentScreenPalette() { return g_palette; }
+int ScreenPresentCount() { return g_presents; }
+
+void AdjustLiveGdiObjects(int delta) { g_liveGdi += delta; }
+int LiveGdiObjects() { return g_liveGdi; }
+
+void ResetScreen() {
+    g_screen = nullptr;
+    g_palette = nullptr;
+    g_presents = 0;
+}
+
+} // namespace plat

@@ -1,0 +1,20 @@
+// What the display shows: the primary surface of the DirectDraw object in use. DirectDraw
+// publishes it here; the backends present it and the test API reads it.
+#pragma once
+
+#include "platform/core/pixels.h"
+
+namespace plat {
+
+// Called by DirectDraw whenever the primary surface changes (created, written, released:
+// buffer null). palette is non-null at 8 bits per pixel.
+void PublishScreen(const PixelBuffer* primary, const PALETTEENTRY* palette);
+const PixelBuffer* CurrentScreen();
+const PALETTEENTRY* CurrentScreenPalette();
+int ScreenPresentCount();
+
+// Counters of live GDI objects, kept by the GDI service for the test API.
+void AdjustLiveGdiObjects(int delta);
+int LiveGdiObjects();
+
+} // namespace plat

@@ -1,0 +1,23 @@
+// What the rest of the platform (GDI, Direct3D, the backends) may know of a DirectDraw
+// surface: its pixel memory and its attachments. The system's code never includes this.
+#pragma once
+
+#include <ddraw.h>
+
+#include "platform/core/pixels.h"
+
+namespace plat::ddraw {
+
+// The pixel memory of a surface made by this platform's DirectDraw; null for a null or
+// foreign pointer. A lost surface keeps its buffer (its content is undefined until restored).
+PixelBuffer* SurfacePixels(IDirectDrawSurface7* surface);
+// The first attached surface with DDSCAPS_ZBUFFER, without a new reference; null for none.
+IDirectDrawSurface7* AttachedZBuffer(IDirectDrawSurface7* surface);
+// The caps the surface really got (DDSCAPS_SYSTEMMEMORY or DDSCAPS_VIDEOMEMORY among them).
+DWORD SurfaceCaps(IDirectDrawSurface7* surface);
+bool SurfaceIsLost(IDirectDrawSurface7* surface);
+// A writer outside DirectDraw (the rasterizer, GDI) changed the surface's pixels; a primary
+// surface is presented again.
+void SurfaceChanged(IDirectDrawSurface7* surface);
+
+} // namespace plat::ddraw

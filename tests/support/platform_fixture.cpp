@@ -1,0 +1,2 @@
+// Shared test support.
+#include "tests/support/platform_fixture.h"
