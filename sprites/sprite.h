@@ -29,6 +29,10 @@ public:
     int DrawPart(int x, int y, const RECT* srcRect);
     int Fill(const RECT* rect, COLORREF color);
     SurfaceEntry* GetSurfaceEntry() { return m_surface; }
+    // The DirectDraw surface of the entry; null while unbound or when a restore failed.
+    IDirectDrawSurface7* GetSurface() const { return m_surface ? m_surface->surface : nullptr; }
+    // The sprite and its target both have surfaces, so drawing it can reach pixels.
+    bool IsDrawable() const { return GetSurface() && m_target && m_target->GetSurface(); }
     int Redraw();
 
     // Steps of DrawPart. ClipToTarget clamps *rect (in: the source S, out: the clipped source

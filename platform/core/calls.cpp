@@ -81,7 +81,10 @@ std::string Str(const char* text) {
         return "(null)";
     if ((reinterpret_cast<uintptr_t>(text) >> 16) == 0)
         return "#" + std::to_string(reinterpret_cast<uintptr_t>(text));
-    return std::string("\"") + text + "\"";
+    std::string quoted = "\"";
+    quoted += text;
+    quoted += '"';
+    return quoted;
 }
 
 void RegisterReset(std::function<void()> reset) { Resets().push_back(std::move(reset)); }

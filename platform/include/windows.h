@@ -235,6 +235,11 @@ typedef struct tagMINMAXINFO {
     POINT ptMaxTrackSize;
 } MINMAXINFO, *LPMINMAXINFO;
 
+typedef struct tagSTYLESTRUCT {
+    DWORD styleOld;
+    DWORD styleNew;
+} STYLESTRUCT, *LPSTYLESTRUCT;
+
 typedef struct tagWINDOWPOS {
     HWND hwnd;
     HWND hwndInsertAfter;
@@ -286,6 +291,8 @@ typedef struct tagWINDOWPOS {
 #define WM_MBUTTONUP 0x0208
 #define WM_MOUSEWHEEL 0x020A
 #define WM_USER 0x0400
+
+#define SC_CLOSE 0xF060
 
 #define WA_INACTIVE 0
 #define WA_ACTIVE 1

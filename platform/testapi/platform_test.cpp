@@ -8,6 +8,8 @@
 #include "platform/core/screen.h"
 #include "platform/win32/win32_state.h"
 
+#include <cstdlib>
+
 namespace plat {
 void ResetCalls();
 void ResetScreen();
@@ -22,6 +24,7 @@ void Reset() {
     machine() = Machine{};
     headless::Reset();
     SelectBackend(HeadlessBackend());
+    std::srand(1); // the C runtime's generator starts from seed 1 in a new process
 }
 
 Machine& Config() { return machine(); }

@@ -3,7 +3,7 @@
 
 namespace plat::win32 {
 
-int LiveWindowCount();     // windows created and not yet destroyed
-int CursorDisplayCount();  // ShowCursor's counter
+int LiveWindowCount();    // windows created and not yet destroyed
+int CursorDisplayCount(); // ShowCursor's counter
 
 } // namespace plat::win32

@@ -1,0 +1,145 @@
+// The device's life, its interface, scenes, Clear and the draw calls.
+#include "platform/d3d/device.h"
+
+#include "platform/core/calls.h"
+#include "platform/ddraw/surface_access.h"
+
+namespace plat::d3d {
+
+Device::Device(IDirect3D7* parent, IDirectDrawSurface7* target)
+    : m_parent(parent), m_target(target),
+      m_state(*ddraw::SurfacePixels(target), ddraw::AttachedZBuffer(target) != nullptr) {
+    m_parent->AddRef();
+    m_target->AddRef();
+}
+
+Device::~Device() {
+    for (IDirectDrawSurface7* texture : m_textures)
+        if (texture)
+            texture->Release();
+    m_target->Release();
+    m_parent->Release();
+}
+
+HRESULT Device::QueryInterface(REFIID riid, LPVOID* object) {
+    if (Enter("IDirect3DDevice7::QueryInterface", "%p", static_cast<void*>(this)))
+        return E_NOINTERFACE;
+    if (!object)
+        return E_POINTER;
+    *object = nullptr;
+    if (!IsEqualIID(riid, IID_IDirect3DDevice7))
+        return E_NOINTERFACE;
+    AddRef();
+    *object = static_cast<IDirect3DDevice7*>(this);
+    return S_OK;
+}
+
+HRESULT Device::BeginScene() {
+    if (Enter("IDirect3DDevice7::BeginScene"))
+        return D3DERR_SCENE_BEGIN_FAILED;
+    if (m_inScene)
+        return D3DERR_SCENE_IN_SCENE;
+    m_inScene = true;
+    return D3D_OK;
+}
+
+HRESULT Device::EndScene() {
+    if (Enter("IDirect3DDevice7::EndScene"))
+        return D3DERR_SCENE_END_FAILED;
+    if (!m_inScene)
+        return D3DERR_SCENE_NOT_IN_SCENE;
+    m_inScene = false;
+    return D3D_OK;
+}
+
+HRESULT Device::Buffers(raster::Targets& out) const {
+    if (ddraw::SurfaceIsLost(m_target))
+        return DDERR_SURFACELOST;
+    out.color = ddraw::SurfacePixels(m_target);
+    if (!out.color || !raster::SupportsColorFormat(*out.color))
+        return DDERR_INVALIDPIXELFORMAT;
+    if (IDirectDrawSurface7* z = ddraw::AttachedZBuffer(m_target)) {
+        out.depth = ddraw::SurfacePixels(z);
+        if (!out.depth || !raster::SupportsDepthBuffer(*out.depth))
+            return DDERR_INVALIDPIXELFORMAT;
+    }
+    // SetTexture took only textures the rasterizer can read.
+    out.texture = m_textures[0] ? ddraw::SurfacePixels(m_textures[0]) : nullptr;
+    return D3D_OK;
+}
+
+HRESULT Device::Clear(DWORD count, LPD3DRECT rects, DWORD flags, D3DCOLOR color, D3DVALUE z,
+                      DWORD stencil) {
+    if (Enter("IDirect3DDevice7::Clear", "count=%u flags=0x%X color=0x%08X z=%g stencil=%u", count,
+              flags, color, static_cast<double>(z), stencil))
+        return DDERR_GENERIC;
+    constexpr DWORD kKnown = D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL;
+    if ((count && !rects) || !flags || (flags & ~kKnown))
+        return DDERR_INVALIDPARAMS;
+    raster::Targets targets;
+    if (HRESULT hr = Buffers(targets); hr != D3D_OK)
+        return hr;
+    if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && !targets.depth)
+        return D3DERR_ZBUFFER_NOTPRESENT;
+    if ((flags & D3DCLEAR_STENCIL) && !(targets.depth->format.dwFlags & DDPF_STENCILBUFFER))
+        return DDERR_INVALIDPARAMS;
+    raster::Clear(targets, m_state.Viewport(), count, rects, flags, color, z, stencil);
+    if (flags & D3DCLEAR_TARGET)
+        ddraw::SurfaceChanged(m_target);
+    return D3D_OK;
+}
+
+HRESULT Device::Draw(D3DPRIMITIVETYPE type, const raster::Primitive& p, bool indexed) {
+    if (!m_inScene)
+        return D3DERR_SCENE_NOT_IN_SCENE;
+    if (type != D3DPT_TRIANGLELIST)
+        return D3DERR_INVALIDPRIMITIVETYPE;
+    if (!raster::VertexFormatValid(p.vertexFormat))
+        return D3DERR_INVALIDVERTEXTYPE;
+    DWORD count = indexed ? p.indexCount : p.vertexCount;
+    if (p.vertexCount > raster::kMaxVertices || count % 3 != 0 ||
+        count / 3 > raster::kMaxPrimitives || (p.vertexCount && !p.vertices) ||
+        (indexed && p.indexCount && !p.indices))
+        return DDERR_INVALIDPARAMS;
+    for (DWORD i = 0; indexed && i < p.indexCount; ++i)
+        if (p.indices[i] >= p.vertexCount)
+            return DDERR_INVALIDPARAMS;
+    if (count == 0)
+        return D3D_OK;
+    raster::Targets targets;
+    if (HRESULT hr = Buffers(targets); hr != D3D_OK)
+        return hr;
+    m_pipeline.Draw(m_state.Record(), targets, p);
+    ddraw::SurfaceChanged(m_target);
+    return D3D_OK;
+}
+
+HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, DWORD vertexFormat, LPVOID vertices,
+                              DWORD vertexCount, DWORD flags) {
+    if (Enter("IDirect3DDevice7::DrawPrimitive", "type=%d fvf=0x%X count=%u flags=0x%X",
+              static_cast<int>(type), vertexFormat, vertexCount, flags))
+        return DDERR_GENERIC;
+    raster::Primitive p;
+    p.vertexFormat = vertexFormat;
+    p.vertices = vertices;
+    p.vertexCount = vertexCount;
+    return Draw(type, p, false);
+}
+
+HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, DWORD vertexFormat, LPVOID vertices,
+                                     DWORD vertexCount, LPWORD indices, DWORD indexCount,
+                                     DWORD flags) {
+    if (Enter("IDirect3DDevice7::DrawIndexedPrimitive",
+              "type=%d fvf=0x%X vertices=%u indices=%u flags=0x%X", static_cast<int>(type),
+              vertexFormat, vertexCount, indexCount, flags))
+        return DDERR_GENERIC;
+    raster::Primitive p;
+    p.vertexFormat = vertexFormat;
+    p.vertices = vertices;
+    p.vertexCount = vertexCount;
+    p.indices = indices;
+    p.indexCount = indexCount;
+    return Draw(type, p, true);
+}
+
+} // namespace plat::d3d

@@ -1,0 +1,19 @@
+// Surface loss and palette changes across the surfaces of one DirectDraw object.
+#include "platform/ddraw/device.h"
+
+#include "platform/ddraw/surface.h"
+
+namespace plat::ddraw {
+
+void Device::LoseSurfaces() {
+    for (Surface* surface : surfaces)
+        if (surface->IsPrimary() || surface->InVideoMemory())
+            surface->Lose();
+}
+
+void Device::PaletteChanged(const Palette* palette) {
+    if (primary && primary->AttachedPalette() == palette)
+        primary->Changed();
+}
+
+} // namespace plat::ddraw

@@ -1,0 +1,96 @@
+// Clearing the colour and depth buffers over rectangles of the viewport.
+#include "platform/raster/formats.h"
+#include "platform/raster/raster.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace plat::raster {
+
+namespace {
+
+struct Box {
+    int64_t x0, y0, x1, y1;
+    bool Empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+Box Intersect(Box a, const Box& b) {
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+Box Bounds(const PixelBuffer& buffer) {
+    return {0, 0, buffer.width, buffer.height};
+}
+
+// Sets the bits of mask in every pixel of the box to value.
+template <class Word>
+void FillBits(PixelBuffer& buffer, const Box& box, uint32_t mask, uint32_t value) {
+    for (int64_t y = box.y0; y < box.y1; ++y) {
+        uint8_t* row = buffer.Row(static_cast<int>(y)) + box.x0 * sizeof(Word);
+        int64_t n = box.x1 - box.x0;
+        if ((mask & Word(~0u)) == Word(~0u)) {
+            Word w = static_cast<Word>(value);
+            for (int64_t x = 0; x < n; ++x)
+                std::memcpy(row + x * sizeof(Word), &w, sizeof w);
+            continue;
+        }
+        for (int64_t x = 0; x < n; ++x) {
+            Word w;
+            std::memcpy(&w, row + x * sizeof(Word), sizeof w);
+            w = static_cast<Word>((w & ~mask) | (value & mask));
+            std::memcpy(row + x * sizeof(Word), &w, sizeof w);
+        }
+    }
+}
+
+void Fill(PixelBuffer& buffer, const Box& box, uint32_t mask, uint32_t value) {
+    if (BytesPerPixel(buffer.format) == 2)
+        FillBits<uint16_t>(buffer, box, mask, value);
+    else
+        FillBits<uint32_t>(buffer, box, mask, value);
+}
+
+uint32_t ColorPixel(D3DCOLOR color, const DDPIXELFORMAT& format) {
+    return ColorToPixel(RGB((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF), format);
+}
+
+} // namespace
+
+void Clear(const Targets& targets, const D3DVIEWPORT7& viewport, DWORD count, const D3DRECT* rects,
+           DWORD flags, D3DCOLOR color, float z, DWORD stencil) {
+    Box area{viewport.dwX, viewport.dwY, static_cast<int64_t>(viewport.dwX) + viewport.dwWidth,
+             static_cast<int64_t>(viewport.dwY) + viewport.dwHeight};
+    DepthLayout depth;
+    bool hasDepth = targets.depth && DescribeDepth(targets.depth->format, depth);
+    uint32_t depthMask = 0, depthValue = 0;
+    if (hasDepth && (flags & D3DCLEAR_ZBUFFER)) {
+        float clamped = z > 0.0f ? (z < 1.0f ? z : 1.0f) : 0.0f;
+        depthMask |= depth.mask;
+        depthValue |= static_cast<uint32_t>(std::lround(clamped * static_cast<double>(depth.max)))
+                      << depth.shift;
+    }
+    if (hasDepth && (flags & D3DCLEAR_STENCIL) && depth.stencilMask) {
+        depthMask |= depth.stencilMask;
+        depthValue |= (stencil << std::countr_zero(depth.stencilMask)) & depth.stencilMask;
+    }
+    uint32_t pixel = targets.color ? ColorPixel(color, targets.color->format) : 0;
+    for (DWORD i = 0; i < (count ? count : 1); ++i) {
+        Box box = area;
+        if (count)
+            box = Intersect(box, {rects[i].x1, rects[i].y1, rects[i].x2, rects[i].y2});
+        if ((flags & D3DCLEAR_TARGET) && targets.color) {
+            Box b = Intersect(box, Bounds(*targets.color));
+            if (!b.Empty())
+                Fill(*targets.color, b, ~0u, pixel);
+        }
+        if (depthMask) {
+            Box b = Intersect(box, Bounds(*targets.depth));
+            if (!b.Empty())
+                Fill(*targets.depth, b, depthMask, depthValue);
+        }
+    }
+}
+
+} // namespace plat::raster

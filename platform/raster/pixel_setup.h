@@ -1,0 +1,60 @@
+// The pixel stage of one draw, worked out once from the state record: where pixels go, the
+// depth test, the stage 0 colour operation, specular, and how colours become pixel bits.
+#pragma once
+
+#include "platform/core/pixels.h"
+#include "platform/raster/formats.h"
+#include "platform/raster/raster.h"
+#include "platform/raster/texture_sampler.h"
+
+#include <cstdint>
+
+namespace plat::raster {
+
+// The pixels a draw may touch: the viewport within every buffer; x1 and y1 exclusive.
+struct Scissor {
+    int x0, y0, x1, y1;
+};
+
+// One input of the stage 0 colour operation.
+struct ColorArg {
+    enum class Kind : uint8_t { Diffuse, Texture, Constant, Specular } kind = Kind::Diffuse;
+    uint32_t constant[3] = {}; // Constant: r, g, b in 1 << kColorBits units
+};
+
+// The stage 0 colour operation with every case that does not need the texture or a product
+// reduced to passing the diffuse colour on.
+struct Combiner {
+    enum class Op : uint8_t { Diffuse, Select, Modulate } op = Op::Diffuse;
+    ColorArg a, b; // Select takes a
+    bool usesTexture = false;
+    bool usesSpecular = false;
+};
+
+struct PixelSetup {
+    PixelBuffer* color = nullptr;
+    ColorFormat format = ColorFormat::Unsupported;
+    PixelBuffer* depth = nullptr; // null: no depth test
+    DepthLayout depthLayout;
+    bool depthWrite = false;
+    // Bit 0 lets a nearer pixel pass, bit 1 an equal one, bit 2 a farther one.
+    uint32_t depthPass = 0;
+    // A channel value c (1 << kColorBits = 1.0) becomes (c * scale + offset) >> shift, where
+    // offset comes from dither[y & 3][x & 3]: ordered dithering, or rounding slack.
+    const uint32_t (*dither)[4] = nullptr;
+    uint32_t scale[3] = {};
+    int shift[3] = {};
+    bool addSpecular = false;
+    bool interpolateSpecular = false;
+    Combiner combiner;
+    TextureSampler sampler;
+    bool perspectiveTexture = true;
+    bool minifyLinear = false;
+    bool magnifyLinear = false;
+    Scissor scissor{};
+};
+
+// Fills setup for a draw; false when nothing can be drawn.
+bool PreparePixels(const State& state, const Targets& targets, PixelSetup& setup);
+
+} // namespace plat::raster

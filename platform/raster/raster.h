@@ -1,0 +1,71 @@
+// The software fixed-function pipeline behind Direct3D: whole state records in, pixels out.
+// The Direct3D front-end validates every argument and keeps the state; this layer trusts
+// its input record but never writes outside the buffers it is given.
+#pragma once
+
+#include <d3d.h>
+
+#include "platform/core/pixels.h"
+#include "platform/raster/clip_vertex.h"
+#include "platform/raster/raster_config.h"
+
+#include <vector>
+
+namespace plat::raster {
+
+// Everything a draw depends on, as the front-end keeps it.
+struct State {
+    DWORD renderState[kRenderStateSlots];                           // by D3DRENDERSTATETYPE
+    DWORD textureStage[kMaxTextureStages][kTextureStageStateSlots]; // by D3DTEXTURESTAGESTATETYPE
+    D3DMATRIX world;
+    D3DMATRIX view;
+    D3DMATRIX projection;
+    D3DVIEWPORT7 viewport; // inside the colour buffer
+    D3DMATERIAL7 material;
+    D3DLIGHT7 lights[kMaxActiveLights]; // the enabled lights, valid ones only
+    int lightCount;
+};
+
+// The memory a draw reads and writes: a colour buffer that SupportsColorFormat accepts, a
+// depth buffer that SupportsDepthBuffer accepts or none, the stage 0 texture or none.
+struct Targets {
+    PixelBuffer* color = nullptr;
+    PixelBuffer* depth = nullptr;
+    const PixelBuffer* texture = nullptr;
+};
+
+// A triangle list. vertexFormat passes VertexFormatValid; indices (when present) are below
+// vertexCount; vertices hold vertexCount records of VertexStride bytes.
+struct Primitive {
+    DWORD vertexFormat = 0;
+    const void* vertices = nullptr;
+    DWORD vertexCount = 0;
+    const WORD* indices = nullptr; // null: the vertices in order
+    DWORD indexCount = 0;
+};
+
+bool SupportsColorFormat(const PixelBuffer& buffer);
+bool SupportsDepthBuffer(const PixelBuffer& buffer);
+bool SupportsTextureFormat(const PixelBuffer& texture);
+
+// Vertex formats of untransformed vertices: a position, then optionally a normal, a diffuse
+// and a specular colour and up to kMaxTextureCoordinates pairs of texture coordinates.
+bool VertexFormatValid(DWORD vertexFormat);
+DWORD VertexStride(DWORD vertexFormat);
+
+class Pipeline {
+public:
+    void Draw(const State& state, const Targets& targets, const Primitive& primitive);
+
+private:
+    std::vector<ClipVertex> m_vertices; // the transformed vertices of the current call
+};
+
+// Fills the rectangles (all of the viewport when count is 0) clipped to the viewport and the
+// buffers: the colour with the D3DCOLOR when flags has D3DCLEAR_TARGET, the depth buffer's
+// depth bits with z (0 to 1) for D3DCLEAR_ZBUFFER and its stencil bits with stencil for
+// D3DCLEAR_STENCIL.
+void Clear(const Targets& targets, const D3DVIEWPORT7& viewport, DWORD count, const D3DRECT* rects,
+           DWORD flags, D3DCOLOR color, float z, DWORD stencil);
+
+} // namespace plat::raster

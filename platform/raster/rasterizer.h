@@ -1,0 +1,29 @@
+// Triangle set-up and scan conversion: the top-left fill rule on 28.4 fixed-point positions,
+// with pixel centres at integer coordinates, Gouraud colour, depth test and write.
+#pragma once
+
+#include "platform/raster/pixel_setup.h"
+
+#include <cstdint>
+
+namespace plat::raster {
+
+// A vertex in screen space.
+struct ScreenVertex {
+    int32_t x, y;      // 1 / kSubpixelScale pixels
+    float z;           // 0 to 1
+    float oow;         // 1 / w, or 1 without perspective-correct texturing
+    float diffuse[3];  // 0 to 1
+    float specular[3]; // 0 to 1
+    float uow, vow;    // texture coordinates times oow
+};
+
+// Twice the signed area in fixed-point units; positive for triangles that run clockwise on
+// the screen (y down).
+int64_t DoubleArea(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
+
+// Draws a triangle whose DoubleArea is positive into the scissor of setup.
+void RasterizeTriangle(const PixelSetup& setup, const ScreenVertex& v0, const ScreenVertex& v1,
+                       const ScreenVertex& v2);
+
+} // namespace plat::raster

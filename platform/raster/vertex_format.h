@@ -1,0 +1,20 @@
+// Where each component sits in a vertex of a flexible vertex format.
+#pragma once
+
+#include <windows.h>
+
+namespace plat::raster {
+
+struct VertexLayout {
+    DWORD stride = 0;
+    int normal = -1; // byte offsets; -1 when the format lacks the component
+    int diffuse = -1;
+    int specular = -1;
+    int texCoords = -1; // the first pair of texture coordinates
+    int texCoordSets = 0;
+};
+
+// The layout of a format that VertexFormatValid accepts.
+VertexLayout DecodeVertexFormat(DWORD vertexFormat);
+
+} // namespace plat::raster

@@ -1,0 +1,211 @@
+// fireworks-capture end to end: the still after 12 seconds, the trace and the animation.
+#include "tests/app/saver_fixture.h"
+
+#include <gif_lib.h>
+#include <png.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+struct TraceStep {
+    int step = 0;
+    std::vector<std::vector<double>> rockets; // y x z burstHeight spread life
+};
+
+std::vector<TraceStep> ReadTrace(const std::string& path) {
+    std::vector<TraceStep> steps;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string first;
+        words >> first;
+        if (first == "step") {
+            TraceStep step;
+            std::string label;
+            int count = 0;
+            words >> step.step >> label >> count;
+            steps.push_back(step);
+        } else if (!steps.empty()) {
+            std::vector<double> values(1, std::stod(first));
+            double value;
+            while (words >> value)
+                values.push_back(value);
+            steps.back().rockets.push_back(values);
+        }
+    }
+    return steps;
+}
+
+// Runs the tool with the arguments; returns its exit code.
+int RunCapture(const std::string& arguments) {
+    const std::string command = std::string(FIREWORKS_CAPTURE) + " " + arguments;
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string TempPath(const std::string& name) {
+    return ::testing::TempDir() + name;
+}
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+    bool Background(int x, int y) const {
+        const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+        return p[0] == 0 && p[1] == 0 && p[2] == 33; // blue 34 in 5 bits, replicated
+    }
+};
+
+Picture ReadPng(const std::string& path) {
+    Picture picture;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return picture;
+    image.format = PNG_FORMAT_RGB;
+    picture.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) {
+        picture.width = static_cast<int>(image.width);
+        picture.height = static_cast<int>(image.height);
+    }
+    png_image_free(&image);
+    return picture;
+}
+
+// Groups of touching non-background pixels: a rising rocket is one, a burst many.
+int LitGroups(const Picture& picture) {
+    std::vector<bool> seen(picture.rgb.size() / 3, false);
+    int groups = 0;
+    for (int y0 = 0; y0 < picture.height; ++y0)
+        for (int x0 = 0; x0 < picture.width; ++x0) {
+            if (seen[y0 * picture.width + x0] || picture.Background(x0, y0))
+                continue;
+            ++groups;
+            std::vector<std::pair<int, int>> stack{{x0, y0}};
+            seen[y0 * picture.width + x0] = true;
+            while (!stack.empty()) {
+                const auto [x, y] = stack.back();
+                stack.pop_back();
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= picture.width || ny >= picture.height)
+                            continue;
+                        const size_t at = static_cast<size_t>(ny) * picture.width + nx;
+                        if (!seen[at] && !picture.Background(nx, ny)) {
+                            seen[at] = true;
+                            stack.push_back({nx, ny});
+                        }
+                    }
+            }
+        }
+    return groups;
+}
+
+TEST(CaptureTool, StillAfterTwelveSecondsShowsRocketsAndABurst) {
+    const std::string png = TempPath("capture_still.png");
+    const std::string trace = TempPath("capture_still.txt");
+    std::remove(png.c_str());
+
+    ASSERT_EQ(RunCapture("--time 1000 --seconds 12 --png " + png + " --trace " + trace), 0);
+
+    const Picture picture = ReadPng(png);
+    ASSERT_EQ(picture.width, 640);
+    ASSERT_EQ(picture.height, 480);
+    int background = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            background += picture.Background(x, y);
+    EXPECT_GT(background, 640 * 480 * 9 / 10) << "the clear colour fills the sky";
+
+    const std::vector<TraceStep> steps = ReadTrace(trace);
+    ASSERT_FALSE(steps.empty());
+    const TraceStep& last = steps.back();
+    int bursts = 0;
+    for (const std::vector<double>& rocket : last.rockets)
+        bursts += rocket.size() == 6 && rocket[0] >= rocket[3];
+    EXPECT_GE(last.rockets.size(), 3u) << "several rockets in the air";
+    EXPECT_GE(bursts, 1) << "at least one has burst";
+    EXPECT_GE(LitGroups(picture), static_cast<int>(last.rockets.size()) - bursts + 20)
+        << "a burst shows as many separate particles";
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(CaptureTool, CalendarTimeMakesARunRepeatable) {
+    const std::string first = TempPath("capture_seed_a.txt");
+    const std::string again = TempPath("capture_seed_b.txt");
+    const std::string other = TempPath("capture_seed_c.txt");
+    ASSERT_EQ(RunCapture("--time 777 --seconds 1 --trace " + first), 0);
+    ASSERT_EQ(RunCapture("--time 777 --seconds 1 --trace " + again), 0);
+    ASSERT_EQ(RunCapture("--time 778 --seconds 1 --trace " + other), 0);
+
+    EXPECT_EQ(ReadFile(first), ReadFile(again));
+    EXPECT_NE(ReadFile(first), ReadFile(other));
+
+    const std::vector<TraceStep> steps = ReadTrace(first);
+    ASSERT_GE(steps.size(), 59u);
+    EXPECT_EQ(steps[0].step, 1);
+    ASSERT_EQ(steps[0].rockets.size(), 1u);
+    const std::vector<double>& rocket = steps[0].rockets[0];
+    ASSERT_EQ(rocket.size(), 6u);
+    EXPECT_EQ(static_cast<float>(rocket[0]), -6.0f + 0.02f) << "y";
+    EXPECT_EQ(rocket[4], 0.0) << "spread";
+    EXPECT_EQ(rocket[5], 30.0) << "life";
+}
+
+TEST(CaptureTool, RunTimeCountsAcrossAClockWrap) {
+    const std::string trace = TempPath("capture_wrap.txt");
+    // 1.296 s before the wrap and 1.704 s after it.
+    ASSERT_EQ(RunCapture("--time 5 --clock 4294966000 --seconds 3 --trace " + trace), 0);
+
+    const std::vector<TraceStep> steps = ReadTrace(trace);
+    // The saver drops the part-step at the wrap; about 59.88 steps a second otherwise.
+    EXPECT_GE(steps.size(), 170u);
+    EXPECT_LE(steps.size(), 181u);
+}
+
+TEST(CaptureTool, AnimationHasEveryFrameWithClockDelays) {
+    const std::string gif = TempPath("capture.gif");
+    const std::string trace = TempPath("capture_gif.txt");
+    ASSERT_EQ(RunCapture("--time 3 --seconds 2 --gif " + gif + " --trace " + trace), 0);
+
+    int error = 0;
+    GifFileType* file = DGifOpenFileName(gif.c_str(), &error);
+    ASSERT_NE(file, nullptr) << GifErrorString(error);
+    ASSERT_EQ(DGifSlurp(file), GIF_OK);
+    // One step per idle call at a tick of 1 ms, and a frame after each.
+    EXPECT_EQ(static_cast<size_t>(file->ImageCount), ReadTrace(trace).size());
+    EXPECT_EQ(file->SWidth, 640);
+    EXPECT_EQ(file->SHeight, 480);
+    int total = 0;
+    for (int i = 0; i < file->ImageCount; ++i) {
+        GraphicsControlBlock control;
+        ASSERT_EQ(DGifSavedExtensionToGCB(file, i, &control), GIF_OK);
+        EXPECT_GE(control.DelayTime, 1) << "frame " << i;
+        EXPECT_LE(control.DelayTime, 2) << "frame " << i;
+        total += control.DelayTime;
+    }
+    // From the first frame at about 17 ms to the end at about 2000 ms.
+    EXPECT_NEAR(total, 198, 3);
+    DGifCloseFile(file, &error);
+}
+
+TEST(CaptureTool, RejectsABadCommandLine) {
+    EXPECT_EQ(RunCapture("--tick 0 2>/dev/null"), 2);
+    EXPECT_EQ(RunCapture("--seconds 2>/dev/null"), 2);
+    EXPECT_EQ(RunCapture("--colour red 2>/dev/null"), 2);
+}
+
+} // namespace

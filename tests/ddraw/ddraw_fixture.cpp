@@ -1,0 +1,117 @@
+// The DirectDraw tests' shared helpers.
+#include "tests/ddraw/ddraw_fixture.h"
+
+#include "platform/core/pixels.h"
+
+namespace {
+
+const char kClassName[] = "ddraw test";
+
+LRESULT CALLBACK RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    DDrawTest::Messages().push_back({message, wParam, lParam});
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+} // namespace
+
+std::vector<WindowMessage>& DDrawTest::Messages() {
+    static std::vector<WindowMessage> messages;
+    return messages;
+}
+
+void DDrawTest::TearDown() {
+    for (HWND hwnd : m_windows)
+        DestroyWindow(hwnd);
+    Messages().clear();
+    PlatformTest::TearDown();
+}
+
+IDirectDraw7* DDrawTest::NewDirectDraw(GUID* guid) {
+    IDirectDraw7* dd = nullptr;
+    HRESULT hr = DirectDrawCreateEx(guid, reinterpret_cast<void**>(&dd), IID_IDirectDraw7, nullptr);
+    EXPECT_HR(DD_OK, hr);
+    return dd;
+}
+
+HWND DDrawTest::NewWindow(int x, int y, int width, int height) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = RecordingProc;
+    wc.lpszClassName = kClassName;
+    RegisterClassA(&wc); // fails harmlessly once registered
+    HWND hwnd = CreateWindowExA(0, kClassName, kClassName, WS_POPUP | WS_VISIBLE, x, y, width,
+                                height, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_NE(hwnd, nullptr);
+    m_windows.push_back(hwnd);
+    return hwnd;
+}
+
+DDSURFACEDESC2 DDrawTest::Desc(DWORD caps) {
+    DDSURFACEDESC2 d{};
+    d.dwSize = sizeof d;
+    d.dwFlags = DDSD_CAPS;
+    d.ddsCaps.dwCaps = caps;
+    return d;
+}
+
+DDSURFACEDESC2 DDrawTest::Desc(DWORD caps, DWORD width, DWORD height) {
+    DDSURFACEDESC2 d = Desc(caps);
+    d.dwFlags |= DDSD_WIDTH | DDSD_HEIGHT;
+    d.dwWidth = width;
+    d.dwHeight = height;
+    return d;
+}
+
+DDSURFACEDESC2 DDrawTest::Desc(DWORD caps, DWORD width, DWORD height, const DDPIXELFORMAT& format) {
+    DDSURFACEDESC2 d = Desc(caps, width, height);
+    d.dwFlags |= DDSD_PIXELFORMAT;
+    d.ddpfPixelFormat = format;
+    return d;
+}
+
+DDPIXELFORMAT DDrawTest::DepthFormat(DWORD bits) {
+    DDPIXELFORMAT f{};
+    f.dwSize = sizeof f;
+    f.dwFlags = DDPF_ZBUFFER;
+    f.dwZBufferBitDepth = bits;
+    f.dwZBitMask = bits == 32 ? 0xFFFFFFFFu : (1u << bits) - 1;
+    return f;
+}
+
+IDirectDrawSurface7* DDrawTest::NewSurface(IDirectDraw7* dd, int width, int height, DWORD caps) {
+    return NewSurface(dd, width, height, caps, plat::Format565());
+}
+
+IDirectDrawSurface7* DDrawTest::NewSurface(IDirectDraw7* dd, int width, int height, DWORD caps,
+                                           const DDPIXELFORMAT& format) {
+    DDSURFACEDESC2 d = Desc(caps, static_cast<DWORD>(width), static_cast<DWORD>(height), format);
+    IDirectDrawSurface7* surface = nullptr;
+    EXPECT_HR(DD_OK, dd->CreateSurface(&d, &surface, nullptr));
+    return surface;
+}
+
+IDirectDrawSurface7* DDrawTest::NewPrimary(IDirectDraw7* dd) {
+    EXPECT_HR(DD_OK, dd->SetCooperativeLevel(nullptr, DDSCL_NORMAL));
+    DDSURFACEDESC2 d = Desc(DDSCAPS_PRIMARYSURFACE);
+    IDirectDrawSurface7* surface = nullptr;
+    EXPECT_HR(DD_OK, dd->CreateSurface(&d, &surface, nullptr));
+    return surface;
+}
+
+uint32_t DDrawTest::PixelAt(IDirectDrawSurface7* surface, int x, int y) {
+    return plat::ddraw::SurfacePixels(surface)->Get(x, y);
+}
+
+void DDrawTest::SetPixelAt(IDirectDrawSurface7* surface, int x, int y, uint32_t pixel) {
+    plat::ddraw::SurfacePixels(surface)->Put(x, y, pixel);
+}
+
+void DDrawTest::Pattern(IDirectDrawSurface7* surface, uint32_t base, uint32_t step) {
+    plat::PixelBuffer& p = *plat::ddraw::SurfacePixels(surface);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            p.Put(x, y, base + static_cast<uint32_t>(x + y * p.width) * step);
+}
+
+std::vector<uint8_t> DDrawTest::Bytes(IDirectDrawSurface7* surface) {
+    return plat::ddraw::SurfacePixels(surface)->bytes;
+}

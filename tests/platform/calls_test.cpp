@@ -1,0 +1,112 @@
+// The gate of every platform operation: call counts, failure injection and the trace.
+#include "tests/support/platform_fixture.h"
+
+#include "platform/core/calls.h"
+
+namespace {
+
+using CallsTest = PlatformTest;
+
+std::vector<bool> Enter(const char* op, int times) {
+    std::vector<bool> failed;
+    for (int i = 0; i < times; ++i)
+        failed.push_back(plat::Enter(op));
+    return failed;
+}
+
+TEST_F(CallsTest, NthCallFailsOnce) {
+    struct Case {
+        int nth;
+        bool persistent;
+        std::vector<bool> expected;
+    };
+    const Case cases[] = {
+        {1, false, {true, false, false, false}},
+        {3, false, {false, false, true, false}},
+        {2, true, {false, true, true, true}},
+        {0, false, {true, false, false, false}}, // counted as the next call
+    };
+    for (const Case& c : cases) {
+        plat::test::ClearFailures();
+        plat::test::FailCall("Test::Op", c.nth, c.persistent);
+        EXPECT_EQ(Enter("Test::Op", 4), c.expected) << "nth " << c.nth << " " << c.persistent;
+    }
+}
+
+TEST_F(CallsTest, FailuresConcernTheirOwnOperationOnly) {
+    plat::test::FailCall("Test::A", 2);
+    plat::test::FailCall("Test::B", 1);
+    EXPECT_EQ(Enter("Test::C", 2), (std::vector<bool>{false, false}));
+    EXPECT_EQ(Enter("Test::A", 3), (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(Enter("Test::B", 2), (std::vector<bool>{true, false}));
+}
+
+TEST_F(CallsTest, ClearFailuresAndResetDropEveryFailure) {
+    plat::test::FailCall("Test::Op", 1, true);
+    plat::test::ClearFailures();
+    EXPECT_EQ(Enter("Test::Op", 2), (std::vector<bool>{false, false}));
+    plat::test::FailCall("Test::Op", 1, true);
+    plat::test::Reset();
+    EXPECT_EQ(Enter("Test::Op", 2), (std::vector<bool>{false, false}));
+}
+
+TEST_F(CallsTest, CountsInFirstCallOrder) {
+    Enter("Test::B", 2);
+    Enter("Test::A", 1);
+    Enter("Test::B", 1);
+    using Counts = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(plat::test::CallCounts(), (Counts{{"Test::B", 3}, {"Test::A", 1}}));
+    plat::test::Reset();
+    EXPECT_TRUE(plat::test::CallCounts().empty());
+}
+
+TEST_F(CallsTest, FailedCallsAreCountedAndTraced) {
+    plat::test::StartTrace();
+    plat::test::FailCall("Test::Op");
+    EXPECT_TRUE(plat::Enter("Test::Op", "%d", 1));
+    EXPECT_EQ(plat::test::CallCounts().at(0).second, 1);
+    EXPECT_EQ(plat::test::TraceOf("Test::Op").size(), 1u);
+}
+
+TEST_F(CallsTest, TraceRecordsWhileStartedAndTakesOnce) {
+    plat::Enter("Test::Before", "%d", 0);
+    plat::test::StartTrace();
+    plat::Enter("Test::A", "%d, %s", 5, "x");
+    plat::Enter("Test::B");
+    plat::Enter("Test::A", "%#x", 255u);
+    plat::test::StopTrace();
+    plat::Enter("Test::After", "%d", 0);
+
+    std::vector<plat::test::TraceEntry> onlyA = plat::test::TraceOf("Test::A");
+    ASSERT_EQ(onlyA.size(), 2u);
+    EXPECT_EQ(onlyA[0].args, "5, x");
+    EXPECT_EQ(onlyA[1].args, "0xff");
+
+    std::vector<std::string> ops, args;
+    for (const auto& e : plat::test::TakeTrace()) {
+        ops.push_back(e.op);
+        args.push_back(e.args);
+    }
+    EXPECT_EQ(ops, (std::vector<std::string>{"Test::A", "Test::B", "Test::A"}));
+    EXPECT_EQ(args, (std::vector<std::string>{"5, x", "", "0xff"}));
+    EXPECT_TRUE(plat::test::TakeTrace().empty()) << "taken once";
+}
+
+TEST_F(CallsTest, LongArgumentsAreCutNotOverrun) {
+    plat::test::StartTrace();
+    std::string huge(2000, 'z');
+    plat::Enter("Test::Long", "%s", huge.c_str());
+    std::vector<plat::test::TraceEntry> trace = plat::test::TakeTrace();
+    ASSERT_EQ(trace.size(), 1u);
+    EXPECT_GT(trace[0].args.size(), 100u);
+    EXPECT_LT(trace[0].args.size(), huge.size());
+    EXPECT_EQ(trace[0].args.find_first_not_of('z'), std::string::npos);
+}
+
+TEST_F(CallsTest, StrPrintsNullIdsAndText) {
+    EXPECT_EQ(plat::Str(nullptr), "(null)");
+    EXPECT_EQ(plat::Str(reinterpret_cast<const char*>(uintptr_t{101})), "#101");
+    EXPECT_EQ(plat::Str("D3DIM"), "\"D3DIM\"");
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+// Parsing of fireworks-capture's flags; every flag takes one value.
+#include "tools/fireworks-capture/options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+const char* const kCaptureUsage =
+    "usage: fireworks-capture [--time N] [--clock MS] [--tick MS] [--seconds S]\n"
+    "                         [--png FILE] [--gif FILE] [--trace FILE|-]\n"
+    "  --time N      calendar time in seconds that seeds the generator (default: now)\n"
+    "  --clock MS    first reading of the millisecond clock (default 0)\n"
+    "  --tick MS     clock movement each time the message queue is empty (default 1)\n"
+    "  --seconds S   clock time to run, across a wrap of the clock (default 10)\n"
+    "  --png FILE    the screen at the end of the run\n"
+    "  --gif FILE    every rendered frame as an animated GIF\n"
+    "  --trace FILE  the rockets after every simulation step ('-' for standard output)\n";
+
+namespace {
+
+bool ParseInteger(const char* text, long long min, long long max, long long& value) {
+    errno = 0;
+    char* end = nullptr;
+    value = std::strtoll(text, &end, 10);
+    return errno == 0 && end != text && *end == '\0' && value >= min && value <= max;
+}
+
+bool ParseSeconds(const char* text, uint64_t& ms) {
+    errno = 0;
+    char* end = nullptr;
+    const double seconds = std::strtod(text, &end);
+    // Beyond a few hundred years of clock time the run would never end anyway.
+    if (errno != 0 || end == text || *end != '\0' || !(seconds > 0) || seconds > 1e10)
+        return false;
+    ms = static_cast<uint64_t>(std::llround(seconds * 1000.0));
+    return ms > 0;
+}
+
+} // namespace
+
+bool ParseOptions(int argc, char** argv, CaptureOptions& options, std::string& error) {
+    const long long clockMax = std::numeric_limits<uint32_t>::max();
+    for (int i = 1; i < argc; ++i) {
+        const char* flag = argv[i];
+        if (i + 1 >= argc) {
+            error = std::string(flag) + " needs a value";
+            return false;
+        }
+        const char* value = argv[++i];
+        long long number = 0;
+        bool ok = true;
+        if (std::strcmp(flag, "--time") == 0) {
+            ok = ParseInteger(value, std::numeric_limits<long long>::min(),
+                              std::numeric_limits<long long>::max(), number);
+            options.calendarTime = number;
+        } else if (std::strcmp(flag, "--clock") == 0) {
+            ok = ParseInteger(value, 0, clockMax, number);
+            options.clockStartMs = static_cast<uint32_t>(number);
+        } else if (std::strcmp(flag, "--tick") == 0) {
+            // A clock that never moves would never end the run.
+            ok = ParseInteger(value, 1, clockMax, number);
+            options.tickMs = static_cast<uint32_t>(number);
+        } else if (std::strcmp(flag, "--seconds") == 0) {
+            ok = ParseSeconds(value, options.runMs);
+        } else if (std::strcmp(flag, "--png") == 0) {
+            options.pngPath = value;
+        } else if (std::strcmp(flag, "--gif") == 0) {
+            options.gifPath = value;
+        } else if (std::strcmp(flag, "--trace") == 0) {
+            options.tracePath = value;
+        } else {
+            error = std::string("unknown flag ") + flag;
+            return false;
+        }
+        if (!ok) {
+            error = std::string("bad value for ") + flag + ": " + value;
+            return false;
+        }
+    }
+    return true;
+}
