@@ -9,6 +9,14 @@ function(qel_subdirs)
   endforeach()
 endfunction()
 
+# Where the platform's public headers come from: ours, except on the real platform, whose
+# compiler brings its own.
+if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
+  set(QEL_PLATFORM_INCLUDE "")
+else()
+  set(QEL_PLATFORM_INCLUDE ${PROJECT_SOURCE_DIR}/platform/include)
+endif()
+
 # qel_library(name [DEPS lib...]): a static library of every .c and .cpp file in the current
 # folder. Every library sees the repository root and the platform's public headers.
 function(qel_library name)
@@ -22,7 +30,7 @@ function(qel_library name)
     add_library(${name} INTERFACE)
     set(scope INTERFACE)
   endif()
-  target_include_directories(${name} ${scope} ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/platform/include)
+  target_include_directories(${name} ${scope} ${PROJECT_SOURCE_DIR} ${QEL_PLATFORM_INCLUDE})
   if(ARG_DEPS)
     target_link_libraries(${name} ${scope} ${ARG_DEPS})
   endif()

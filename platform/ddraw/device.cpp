@@ -1,4 +1,4 @@
-// Surface loss and palette changes across the surfaces of one DirectDraw object.
+// Surface loss across the surfaces of one DirectDraw object.
 #include "platform/ddraw/device.h"
 
 #include "platform/ddraw/surface.h"
@@ -9,11 +9,6 @@ void Device::LoseSurfaces() {
     for (Surface* surface : surfaces)
         if (surface->IsPrimary() || surface->InVideoMemory())
             surface->Lose();
-}
-
-void Device::PaletteChanged(const Palette* palette) {
-    if (primary && primary->AttachedPalette() == palette)
-        primary->Changed();
 }
 
 } // namespace plat::ddraw

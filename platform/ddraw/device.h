@@ -12,7 +12,6 @@
 namespace plat::ddraw {
 
 class Surface;
-class Palette;
 
 struct Device {
     DriverConfig driver;
@@ -26,8 +25,6 @@ struct Device {
     // A mode or cooperative-level change: the primary and every video-memory surface lose
     // their memory.
     void LoseSurfaces();
-    // A palette's entries changed: the screen is shown again when the primary uses it.
-    void PaletteChanged(const Palette* palette);
 };
 
 } // namespace plat::ddraw

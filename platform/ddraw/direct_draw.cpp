@@ -73,7 +73,7 @@ HRESULT DirectDraw::CreatePalette(DWORD flags, LPPALETTEENTRY entries, LPDIRECTD
     if (!(flags & DDPCAPS_8BIT) || (flags & ~(DDPCAPS_8BIT | DDPCAPS_ALLOW256)) || !entries ||
         outer)
         return DDERR_INVALIDPARAMS;
-    *palette = new (std::nothrow) Palette(m_device, entries);
+    *palette = new (std::nothrow) Palette(entries);
     return *palette ? DD_OK : DDERR_OUTOFMEMORY;
 }
 

@@ -2,6 +2,7 @@
 #include "platform/ddraw/palette.h"
 
 #include "platform/core/calls.h"
+#include "platform/core/screen.h"
 
 #include <cstring>
 
@@ -13,8 +14,7 @@ bool RangeValid(DWORD start, DWORD count) {
 }
 } // namespace
 
-Palette::Palette(std::shared_ptr<Device> device, const PALETTEENTRY* entries)
-    : m_device(std::move(device)) {
+Palette::Palette(const PALETTEENTRY* entries) {
     std::memcpy(m_entries, entries, sizeof m_entries);
 }
 
@@ -47,7 +47,9 @@ HRESULT Palette::SetEntries(DWORD flags, DWORD start, DWORD count, LPPALETTEENTR
     if (flags != 0 || !entries || !RangeValid(start, count))
         return DDERR_INVALIDPARAMS;
     std::memcpy(m_entries + start, entries, count * sizeof(PALETTEENTRY));
-    m_device->PaletteChanged(this);
+    // The screen shows these very entries when its primary surface uses this palette.
+    if (CurrentScreenPalette() == m_entries)
+        PublishScreen(CurrentScreen(), m_entries);
     return DD_OK;
 }
 

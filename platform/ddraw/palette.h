@@ -2,16 +2,14 @@
 #pragma once
 
 #include "platform/core/com_object.h"
-#include "platform/ddraw/device.h"
 
 #include <ddraw.h>
-#include <memory>
 
 namespace plat::ddraw {
 
 class Palette final : public ComObject<IDirectDrawPalette> {
 public:
-    Palette(std::shared_ptr<Device> device, const PALETTEENTRY* entries);
+    explicit Palette(const PALETTEENTRY* entries);
 
     static Palette* From(IDirectDrawPalette* palette);
 
@@ -24,7 +22,6 @@ public:
     const PALETTEENTRY* Entries() const { return m_entries; }
 
 private:
-    std::shared_ptr<Device> m_device;
     PALETTEENTRY m_entries[256];
 };
 

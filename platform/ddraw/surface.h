@@ -66,7 +66,6 @@ public:
     void Lose() { m_lost = true; }
     bool IsPrimary() const { return (m_caps & DDSCAPS_PRIMARYSURFACE) != 0; }
     bool InVideoMemory() const { return (m_caps & DDSCAPS_VIDEOMEMORY) != 0; }
-    const Palette* AttachedPalette() const { return m_palette; }
     Clipper* AttachedClipper() const { return m_clipper; }
     const std::optional<DDCOLORKEY>& SourceKey() const { return m_srcKey; }
     const std::optional<DDCOLORKEY>& DestKey() const { return m_destKey; }

@@ -4,6 +4,7 @@
 #include <gif_lib.h>
 #include <png.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -48,9 +49,16 @@ int RunCapture(const std::string& arguments) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string TempPath(const std::string& name) {
-    return ::testing::TempDir() + name;
-}
+// A file of the test's own, removed at the end of the test; test processes may run side by
+// side.
+struct TempFile {
+    explicit TempFile(const std::string& name)
+        : path(::testing::TempDir() + std::to_string(getpid()) + "_" + name) {
+        std::remove(path.c_str());
+    }
+    ~TempFile() { std::remove(path.c_str()); }
+    const std::string path;
+};
 
 struct Picture {
     int width = 0;
@@ -109,13 +117,13 @@ int LitGroups(const Picture& picture) {
 }
 
 TEST(CaptureTool, StillAfterTwelveSecondsShowsRocketsAndABurst) {
-    const std::string png = TempPath("capture_still.png");
-    const std::string trace = TempPath("capture_still.txt");
-    std::remove(png.c_str());
+    const TempFile png("capture_still.png");
+    const TempFile trace("capture_still.txt");
 
-    ASSERT_EQ(RunCapture("--time 1000 --seconds 12 --png " + png + " --trace " + trace), 0);
+    ASSERT_EQ(RunCapture("--time 1000 --seconds 12 --png " + png.path + " --trace " + trace.path),
+              0);
 
-    const Picture picture = ReadPng(png);
+    const Picture picture = ReadPng(png.path);
     ASSERT_EQ(picture.width, 640);
     ASSERT_EQ(picture.height, 480);
     int background = 0;
@@ -124,7 +132,7 @@ TEST(CaptureTool, StillAfterTwelveSecondsShowsRocketsAndABurst) {
             background += picture.Background(x, y);
     EXPECT_GT(background, 640 * 480 * 9 / 10) << "the clear colour fills the sky";
 
-    const std::vector<TraceStep> steps = ReadTrace(trace);
+    const std::vector<TraceStep> steps = ReadTrace(trace.path);
     ASSERT_FALSE(steps.empty());
     const TraceStep& last = steps.back();
     int bursts = 0;
@@ -144,17 +152,17 @@ std::string ReadFile(const std::string& path) {
 }
 
 TEST(CaptureTool, CalendarTimeMakesARunRepeatable) {
-    const std::string first = TempPath("capture_seed_a.txt");
-    const std::string again = TempPath("capture_seed_b.txt");
-    const std::string other = TempPath("capture_seed_c.txt");
-    ASSERT_EQ(RunCapture("--time 777 --seconds 1 --trace " + first), 0);
-    ASSERT_EQ(RunCapture("--time 777 --seconds 1 --trace " + again), 0);
-    ASSERT_EQ(RunCapture("--time 778 --seconds 1 --trace " + other), 0);
+    const TempFile first("capture_seed_a.txt");
+    const TempFile again("capture_seed_b.txt");
+    const TempFile other("capture_seed_c.txt");
+    ASSERT_EQ(RunCapture("--time 777 --seconds 1 --trace " + first.path), 0);
+    ASSERT_EQ(RunCapture("--time 777 --seconds 1 --trace " + again.path), 0);
+    ASSERT_EQ(RunCapture("--time 778 --seconds 1 --trace " + other.path), 0);
 
-    EXPECT_EQ(ReadFile(first), ReadFile(again));
-    EXPECT_NE(ReadFile(first), ReadFile(other));
+    EXPECT_EQ(ReadFile(first.path), ReadFile(again.path));
+    EXPECT_NE(ReadFile(first.path), ReadFile(other.path));
 
-    const std::vector<TraceStep> steps = ReadTrace(first);
+    const std::vector<TraceStep> steps = ReadTrace(first.path);
     ASSERT_GE(steps.size(), 59u);
     EXPECT_EQ(steps[0].step, 1);
     ASSERT_EQ(steps[0].rockets.size(), 1u);
@@ -166,27 +174,27 @@ TEST(CaptureTool, CalendarTimeMakesARunRepeatable) {
 }
 
 TEST(CaptureTool, RunTimeCountsAcrossAClockWrap) {
-    const std::string trace = TempPath("capture_wrap.txt");
+    const TempFile trace("capture_wrap.txt");
     // 1.296 s before the wrap and 1.704 s after it.
-    ASSERT_EQ(RunCapture("--time 5 --clock 4294966000 --seconds 3 --trace " + trace), 0);
+    ASSERT_EQ(RunCapture("--time 5 --clock 4294966000 --seconds 3 --trace " + trace.path), 0);
 
-    const std::vector<TraceStep> steps = ReadTrace(trace);
+    const std::vector<TraceStep> steps = ReadTrace(trace.path);
     // The saver drops the part-step at the wrap; about 59.88 steps a second otherwise.
     EXPECT_GE(steps.size(), 170u);
     EXPECT_LE(steps.size(), 181u);
 }
 
 TEST(CaptureTool, AnimationHasEveryFrameWithClockDelays) {
-    const std::string gif = TempPath("capture.gif");
-    const std::string trace = TempPath("capture_gif.txt");
-    ASSERT_EQ(RunCapture("--time 3 --seconds 2 --gif " + gif + " --trace " + trace), 0);
+    const TempFile gif("capture.gif");
+    const TempFile trace("capture_gif.txt");
+    ASSERT_EQ(RunCapture("--time 3 --seconds 1 --gif " + gif.path + " --trace " + trace.path), 0);
 
     int error = 0;
-    GifFileType* file = DGifOpenFileName(gif.c_str(), &error);
+    GifFileType* file = DGifOpenFileName(gif.path.c_str(), &error);
     ASSERT_NE(file, nullptr) << GifErrorString(error);
     ASSERT_EQ(DGifSlurp(file), GIF_OK);
     // One step per idle call at a tick of 1 ms, and a frame after each.
-    EXPECT_EQ(static_cast<size_t>(file->ImageCount), ReadTrace(trace).size());
+    EXPECT_EQ(static_cast<size_t>(file->ImageCount), ReadTrace(trace.path).size());
     EXPECT_EQ(file->SWidth, 640);
     EXPECT_EQ(file->SHeight, 480);
     int total = 0;
@@ -197,8 +205,8 @@ TEST(CaptureTool, AnimationHasEveryFrameWithClockDelays) {
         EXPECT_LE(control.DelayTime, 2) << "frame " << i;
         total += control.DelayTime;
     }
-    // From the first frame at about 17 ms to the end at about 2000 ms.
-    EXPECT_NEAR(total, 198, 3);
+    // From the first frame at about 17 ms to the end at about 1000 ms.
+    EXPECT_NEAR(total, 98, 3);
     DGifCloseFile(file, &error);
 }
 

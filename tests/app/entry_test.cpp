@@ -10,10 +10,10 @@ class NoStartTest : public SaverTest, public ::testing::WithParamInterface<const
 
 TEST_P(NoStartTest, EndsAtOnceWithoutAWindow) {
     EXPECT_EQ(RunWinMain(GetParam()), 0);
-    EXPECT_EQ(Calls("FindWindowA"), 1) << "the probe comes first";
-    EXPECT_EQ(Calls("RegisterClassA"), 0);
-    EXPECT_EQ(Calls("CreateWindowExA"), 0);
-    EXPECT_EQ(Calls("DirectDrawCreateEx"), 0);
+    EXPECT_EQ(CallCount("FindWindowA"), 1) << "the probe comes first";
+    EXPECT_EQ(CallCount("RegisterClassA"), 0);
+    EXPECT_EQ(CallCount("CreateWindowExA"), 0);
+    EXPECT_EQ(CallCount("DirectDrawCreateEx"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, NoStartTest,
@@ -26,8 +26,8 @@ TEST_P(StartTest, RunsUntilAKeyIsPressed) {
 
     EXPECT_EQ(RunWinMain(GetParam()), 0);
 
-    EXPECT_EQ(Calls("CreateWindowExA"), 1);
-    EXPECT_GT(Calls("IDirect3DDevice7::BeginScene"), 0) << "frames were drawn";
+    EXPECT_EQ(CallCount("CreateWindowExA"), 1);
+    EXPECT_GT(CallCount("IDirect3DDevice7::BeginScene"), 0) << "frames were drawn";
     EXPECT_GE(plat::test::Clock(), 200u);
     EXPECT_EQ(plat::test::LiveWindows(), 0);
     EXPECT_EQ(plat::test::LiveComObjects(), 0);
@@ -87,11 +87,11 @@ TEST_P(StartFailureTest, EndsWithZeroAndLeavesNothing) {
 
     EXPECT_EQ(RunWinMain("/s"), 0);
 
-    EXPECT_EQ(Calls("PeekMessageA"), 0) << "the message loop never ran";
+    EXPECT_EQ(CallCount("PeekMessageA"), 0) << "the message loop never ran";
     EXPECT_EQ(plat::test::LiveComObjects(), 0);
     EXPECT_EQ(plat::test::LiveWindows(), 0);
     EXPECT_EQ(plat::test::CursorDisplayCount(), 1) << "shown once, never hidden";
-    EXPECT_EQ(Calls("ShowCursor"), 1);
+    EXPECT_EQ(CallCount("ShowCursor"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

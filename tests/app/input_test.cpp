@@ -84,7 +84,7 @@ TEST_F(SaverTest, AltEnterDoesNotSwitchTheDisplay) {
     EXPECT_EQ(RunSaver(app, TestInstance(), SW_SHOWNORMAL), 0);
 
     EXPECT_EQ(app.m_coopFlags, static_cast<DWORD>(DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE));
-    EXPECT_EQ(Calls("IDirectDraw7::RestoreDisplayMode"), 0);
+    EXPECT_EQ(CallCount("IDirectDraw7::RestoreDisplayMode"), 0);
 }
 
 TEST_F(SaverTest, SaverWindowConsumesItsMessages) {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/fireworks_app.h"
-#include "tests/support/platform_fixture.h"
+#include "tests/d3dapp/d3dapp_fixture.h"
 
 #include <windows.h>
 
@@ -11,10 +11,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
-inline HINSTANCE TestInstance() {
-    return reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x400000));
-}
 
 // The generator's rule, written out: state x 214013 + 2531011, 15 bits from bit 16.
 class ReferenceRandom {
@@ -55,11 +51,4 @@ protected:
 
     // True when the run ended before the fallback key press.
     static bool EndedEarly() { return plat::test::Clock() < kFallbackEndMs; }
-
-    static int Calls(const std::string& op) {
-        for (const auto& [name, count] : plat::test::CallCounts())
-            if (name == op)
-                return count;
-        return 0;
-    }
 };

@@ -55,7 +55,7 @@ TEST_P(DriverChoiceTest, KeepsTheFirstQualifyingDriver) {
     ASSERT_EQ(CreateApp(), 1);
 
     EXPECT_EQ(ChosenCaps(app->m_directDraw), c.chosenCaps);
-    EXPECT_EQ(Calls("DirectDrawCreateEx"), c.createCalls);
+    EXPECT_EQ(CallCount("DirectDrawCreateEx"), c.createCalls);
     EXPECT_NE(app->m_direct3D, nullptr);
 }
 
@@ -109,7 +109,7 @@ TEST_F(D3DAppTest, FailedEnumerationFallsBackToThePrimaryDriver) {
 
     ASSERT_EQ(CreateApp(), 1);
     EXPECT_EQ(ChosenCaps(app->m_directDraw), DDCAPS_3D | DDCAPS_BLT);
-    EXPECT_EQ(Calls("DirectDrawCreateEx"), 1);
+    EXPECT_EQ(CallCount("DirectDrawCreateEx"), 1);
 }
 
 TEST_F(D3DAppTest, NoDirectDrawObjectFailsCreation) {
@@ -122,7 +122,7 @@ TEST_F(D3DAppTest, MissingDirect3DFailsCreation) {
     plat::test::FailCall("IDirectDraw7::QueryInterface");
     EXPECT_EQ(CreateApp(), 0);
     EXPECT_EQ(app->m_direct3D, nullptr);
-    EXPECT_EQ(Calls("IDirect3D7::CreateDevice"), 0);
+    EXPECT_EQ(CallCount("IDirect3D7::CreateDevice"), 0);
 }
 
 struct DeviceTypeCase {
@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(D3DAppTest, FailedHardwareDeviceFallsBack) {
     plat::test::FailCall("IDirect3D7::CreateDevice");
     ASSERT_EQ(CreateApp(), 1);
-    EXPECT_EQ(Calls("IDirect3D7::CreateDevice"), 2);
+    EXPECT_EQ(CallCount("IDirect3D7::CreateDevice"), 2);
 }
 
 DDPIXELFORMAT DepthFormat(DWORD bits, DWORD stencilBits) {
@@ -195,7 +195,7 @@ TEST_F(D3DAppTest, OnlyStencilDepthFormatsFailTheMode) {
     plat::test::Config().deviceCreatable[static_cast<int>(DeviceType::Hal)] = false;
     EXPECT_EQ(CreateApp(), 0);
     EXPECT_EQ(app->m_zBuffer, nullptr);
-    EXPECT_EQ(Calls("IDirect3D7::CreateDevice"), 0);
+    EXPECT_EQ(CallCount("IDirect3D7::CreateDevice"), 0);
 }
 
 TEST_F(D3DAppTest, FirstPureDepthFormatIsAttached) {
@@ -213,7 +213,7 @@ TEST_F(D3DAppTest, FirstPureDepthFormatIsAttached) {
 TEST_F(D3DAppTest, FailedZBufferSurfaceFailsTheMode) {
     plat::test::FailCall("IDirectDrawSurface7::AddAttachedSurface");
     EXPECT_EQ(CreateApp(), 0);
-    EXPECT_EQ(Calls("IDirect3D7::CreateDevice"), 0);
+    EXPECT_EQ(CallCount("IDirect3D7::CreateDevice"), 0);
 }
 
 } // namespace

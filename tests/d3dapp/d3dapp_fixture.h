@@ -30,6 +30,14 @@ inline HINSTANCE TestInstance() {
     return reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x400000));
 }
 
+// How often the operation was entered since the last Reset.
+inline int CallCount(const std::string& op) {
+    for (const auto& [name, count] : plat::test::CallCounts())
+        if (name == op)
+            return count;
+    return 0;
+}
+
 class D3DAppTest : public PlatformTest {
 protected:
     void SetUp() override {
@@ -44,14 +52,6 @@ protected:
     // The screen saver's request: 640 x 480 x 16 in full screen.
     int CreateApp() {
         return app->Create(TestInstance(), 101, SW_SHOWNORMAL, 640, 480, 640, 480, 16, 1);
-    }
-
-    // How often the operation was entered since the last Reset.
-    static int Calls(const std::string& op) {
-        for (const auto& [name, count] : plat::test::CallCounts())
-            if (name == op)
-                return count;
-        return 0;
     }
 
     std::unique_ptr<CountingApp> app;

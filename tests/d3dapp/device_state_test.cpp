@@ -155,13 +155,13 @@ TEST_F(D3DAppTest, OnlyAFailedWorldTransformFailsTheState) {
     app = std::make_unique<CountingApp>();
     plat::test::FailCall("IDirect3DDevice7::SetTransform");
     EXPECT_EQ(CreateApp(), 0);
-    EXPECT_EQ(Calls("IDirect3DDevice7::SetTransform"), 1) << "view and projection are not set";
+    EXPECT_EQ(CallCount("IDirect3DDevice7::SetTransform"), 1) << "view and projection are not set";
 }
 
 TEST_F(D3DAppTest, FailedViewportFailsTheMode) {
     plat::test::FailCall("IDirect3DDevice7::SetViewport");
     EXPECT_EQ(CreateApp(), 0);
-    EXPECT_EQ(Calls("IDirect3DDevice7::SetMaterial"), 0);
+    EXPECT_EQ(CallCount("IDirect3DDevice7::SetMaterial"), 0);
 }
 
 // Alt+Enter on a 16-bit desktop, where the window may be used.

@@ -152,6 +152,16 @@ TEST_F(ObjectsTest, InjectedFailuresMakeNothing) {
     EXPECT_EQ(plat::test::LiveGdiObjects(), 2) << "the failed deletions freed nothing";
     EXPECT_TRUE(DeleteDC(dc));
     EXPECT_TRUE(DeleteObject(bitmap));
+
+    HDC screen = GetDC(nullptr);
+    PALETTEENTRY entry{7, 7, 7, 7};
+    plat::test::FailCall("GetSystemPaletteEntries");
+    EXPECT_EQ(GetSystemPaletteEntries(screen, 0, 1, &entry), 0u);
+    EXPECT_EQ(entry.peRed, 7);
+    plat::test::FailCall("ReleaseDC");
+    EXPECT_EQ(ReleaseDC(nullptr, screen), 0);
+    EXPECT_EQ(plat::test::LiveGdiObjects(), 1) << "the screen DC is still out";
+    EXPECT_EQ(ReleaseDC(nullptr, screen), 1);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // sprite-demo end to end: a bitmap written here, drawn by the tool, read back from its PNG.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <png.h>
 #include <sys/wait.h>
 
@@ -28,8 +30,9 @@ struct Picture {
     }
 };
 
+// Unique per process: ctest runs the cases of this file in parallel processes.
 std::string TempPath(const std::string& name) {
-    return testing::TempDir() + "sprite_demo_" + name;
+    return testing::TempDir() + "sprite_demo_" + std::to_string(getpid()) + "_" + name;
 }
 
 void Put16(std::ofstream& out, uint16_t v) {

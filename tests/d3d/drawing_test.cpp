@@ -1,0 +1,262 @@
+// Scenes, Clear and the draw calls on real DirectDraw surfaces: what they write, what they
+// refuse, lost surfaces, textures and the screen.
+#include "tests/d3d/d3d_fixture.h"
+
+#include "platform/testapi/platform_test.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The particle of the screen saver, 32-byte vertices with zero normals.
+struct MeshVertex {
+    float x, y, z, nx, ny, nz, tu, tv;
+};
+constexpr DWORD kMeshFormat = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
+const MeshVertex kParticle[3] = {{0, -0.05f, -0.5f, 0, 0, 0, 0, 0},
+                                 {-0.05f, 0.05f, -0.5f, 0, 0, 0, 0, 0},
+                                 {0.05f, 0.05f, -0.5f, 0, 0, 0, 0, 0}};
+const WORD kParticleIndices[3] = {0, 1, 2};
+
+class DrawingTest : public D3DTest {
+protected:
+    // A 5-6-5 target with a 16-bit Z-buffer and a device in the state the device code sets:
+    // a camera 10 units back, the projection with its near plane at 1, white material.
+    void SetUp() override {
+        D3DTest::SetUp();
+        m_target = NewTarget(64, 48);
+        AttachZBuffer(m_target.get());
+        m_device = NewDevice(m_target.get());
+        ASSERT_TRUE(m_device);
+        D3DMATRIX view = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 10, 1};
+        D3DMATRIX projection = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 1, 0, 0, -1, 0};
+        m_device->SetTransform(D3DTRANSFORMSTATE_VIEW, &view);
+        m_device->SetTransform(D3DTRANSFORMSTATE_PROJECTION, &projection);
+        D3DMATERIAL7 material{};
+        material.emissive = {{1}, {1}, {1}, {1}};
+        m_device->SetMaterial(&material);
+    }
+    void TearDown() override {
+        m_device.reset();
+        m_target.reset();
+        D3DTest::TearDown();
+    }
+    // Moves the particle to (x, y, z) in the world, 10 units in front of the camera at z 0.
+    void Place(float x, float y, float z) {
+        D3DMATRIX world = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1};
+        ASSERT_HR(D3D_OK, m_device->SetTransform(D3DTRANSFORMSTATE_WORLD, &world));
+    }
+    HRESULT DrawParticle() {
+        return m_device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, kMeshFormat,
+                                              const_cast<MeshVertex*>(kParticle), 3,
+                                              const_cast<WORD*>(kParticleIndices), 3, 0);
+    }
+    IDirectDrawSurface7* ZBuffer() {
+        DDSCAPS2 caps{DDSCAPS_ZBUFFER, 0, 0, {0}};
+        IDirectDrawSurface7* z = nullptr;
+        m_target->GetAttachedSurface(&caps, &z);
+        z->Release(); // the target keeps it
+        return z;
+    }
+
+    Ref<IDirectDrawSurface7> m_target;
+    Ref<IDirect3DDevice7> m_device;
+};
+
+TEST_F(DrawingTest, ScenesDoNotNest) {
+    EXPECT_HR(D3DERR_SCENE_NOT_IN_SCENE, m_device->EndScene());
+    ASSERT_HR(D3D_OK, m_device->BeginScene());
+    EXPECT_HR(D3DERR_SCENE_IN_SCENE, m_device->BeginScene());
+    ASSERT_HR(D3D_OK, m_device->EndScene());
+    EXPECT_HR(D3DERR_SCENE_NOT_IN_SCENE, m_device->EndScene());
+}
+
+TEST_F(DrawingTest, InjectedSceneFailuresChangeNothing) {
+    plat::test::FailCall("IDirect3DDevice7::BeginScene");
+    EXPECT_HR(D3DERR_SCENE_BEGIN_FAILED, m_device->BeginScene());
+    EXPECT_HR(D3DERR_SCENE_NOT_IN_SCENE, DrawParticle());
+    ASSERT_HR(D3D_OK, m_device->BeginScene());
+    plat::test::FailCall("IDirect3DDevice7::EndScene");
+    EXPECT_HR(D3DERR_SCENE_END_FAILED, m_device->EndScene());
+    EXPECT_HR(D3D_OK, m_device->EndScene());
+}
+
+TEST_F(DrawingTest, ClearFillsTargetAndDepthOverTheViewport) {
+    Fill(m_target.get(), 0xFFFF);
+    D3DVIEWPORT7 vp{8, 4, 32, 20, 0, 1};
+    ASSERT_HR(D3D_OK, m_device->SetViewport(&vp));
+    ASSERT_HR(D3D_OK, m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x00000022,
+                                      0.5f, 0));
+    EXPECT_EQ(0x0004u, PixelAt(m_target.get(), 8, 4)); // blue 34 in five bits
+    EXPECT_EQ(0x0004u, PixelAt(m_target.get(), 39, 23));
+    EXPECT_EQ(0xFFFFu, PixelAt(m_target.get(), 7, 4));
+    EXPECT_EQ(0xFFFFu, PixelAt(m_target.get(), 40, 23));
+    EXPECT_EQ(64 * 48 - 32 * 20, CountNot(m_target.get(), 0x0004));
+    EXPECT_EQ(32768u, PixelAt(ZBuffer(), 20, 10));
+    EXPECT_EQ(0u, PixelAt(ZBuffer(), 0, 0));
+
+    D3DRECT rect{{10}, {5}, {{12}}, {{100}}};
+    ASSERT_HR(D3D_OK, m_device->Clear(1, &rect, D3DCLEAR_TARGET, 0x00FFFFFF, 0, 0));
+    EXPECT_EQ(0xFFFFu, PixelAt(m_target.get(), 11, 23));
+    EXPECT_EQ(0x0004u, PixelAt(m_target.get(), 12, 23));
+    EXPECT_EQ(0x0004u, PixelAt(m_target.get(), 11, 4));
+}
+
+TEST_F(DrawingTest, ClearRefusesWhatItCannotDo) {
+    EXPECT_HR(DDERR_INVALIDPARAMS, m_device->Clear(1, nullptr, D3DCLEAR_TARGET, 0, 1, 0));
+    EXPECT_HR(DDERR_INVALIDPARAMS, m_device->Clear(0, nullptr, 0, 0, 1, 0));
+    EXPECT_HR(DDERR_INVALIDPARAMS, m_device->Clear(0, nullptr, 0x10, 0, 1, 0));
+    // The 16-bit Z-buffer has no stencil bits.
+    EXPECT_HR(DDERR_INVALIDPARAMS, m_device->Clear(0, nullptr, D3DCLEAR_STENCIL, 0, 1, 0));
+    Ref<IDirectDrawSurface7> bare = NewTarget(8, 8);
+    Ref<IDirect3DDevice7> device = NewDevice(bare.get());
+    EXPECT_HR(D3DERR_ZBUFFER_NOTPRESENT, device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1, 0));
+    EXPECT_HR(D3D_OK, device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1, 0));
+    plat::test::FailCall("IDirect3DDevice7::Clear");
+    EXPECT_HR(DDERR_GENERIC, device->Clear(0, nullptr, D3DCLEAR_TARGET, 0x00FFFFFF, 1, 0));
+    EXPECT_EQ(0, CountNot(bare.get(), 0));
+}
+
+TEST_F(DrawingTest, AParticleDrawsIntoTargetAndDepth) {
+    ASSERT_HR(D3D_OK, m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1, 0));
+    Place(0, 0, -8); // 2 units in front of the camera: about 3 x 2 pixels
+    ASSERT_HR(D3D_OK, m_device->BeginScene());
+    ASSERT_HR(D3D_OK, DrawParticle());
+    ASSERT_HR(D3D_OK, m_device->EndScene());
+    int drawn = CountNot(m_target.get(), 0);
+    EXPECT_GT(drawn, 2);
+    EXPECT_LT(drawn, 20);
+    EXPECT_EQ(0xFFFFu, PixelAt(m_target.get(), 32, 23)); // emissive white, lighting on
+    EXPECT_EQ(64 * 48 - drawn, CountNot(ZBuffer(), 0xFFFF));
+}
+
+TEST_F(DrawingTest, ZeroVerticesDrawNothingAndSucceed) {
+    ASSERT_HR(D3D_OK, m_device->BeginScene());
+    EXPECT_HR(D3D_OK, m_device->DrawPrimitive(D3DPT_TRIANGLELIST, kMeshFormat, nullptr, 0, 0));
+    EXPECT_HR(D3D_OK, m_device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, kMeshFormat, nullptr, 0,
+                                                     nullptr, 0, 0));
+    EXPECT_EQ(0, CountNot(m_target.get(), 0));
+}
+
+struct BadDraw {
+    const char* name;
+    D3DPRIMITIVETYPE type;
+    DWORD format;
+    DWORD vertexCount;
+    bool indexed;
+    WORD indices[4];
+    DWORD indexCount;
+    HRESULT expected;
+};
+
+TEST_F(DrawingTest, DrawsRefuseBadPrimitivesWithoutTouchingAnything) {
+    const BadDraw kCases[] = {
+        {"points", D3DPT_POINTLIST, kMeshFormat, 3, false, {}, 0, D3DERR_INVALIDPRIMITIVETYPE},
+        {"strip", D3DPT_TRIANGLESTRIP, kMeshFormat, 3, false, {}, 0, D3DERR_INVALIDPRIMITIVETYPE},
+        {"transformed vertices", D3DPT_TRIANGLELIST, D3DFVF_XYZRHW, 3, false, {}, 0,
+         D3DERR_INVALIDVERTEXTYPE},
+        {"unknown format bits", D3DPT_TRIANGLELIST, kMeshFormat | 0x1000, 3, false, {}, 0,
+         D3DERR_INVALIDVERTEXTYPE},
+        {"no position", D3DPT_TRIANGLELIST, D3DFVF_NORMAL, 3, false, {}, 0,
+         D3DERR_INVALIDVERTEXTYPE},
+        {"two vertices", D3DPT_TRIANGLELIST, kMeshFormat, 2, false, {}, 0, DDERR_INVALIDPARAMS},
+        {"four indices", D3DPT_TRIANGLELIST, kMeshFormat, 3, true, {0, 1, 2, 0}, 4,
+         DDERR_INVALIDPARAMS},
+        {"index past the vertices", D3DPT_TRIANGLELIST, kMeshFormat, 3, true, {0, 1, 3}, 3,
+         DDERR_INVALIDPARAMS},
+        {"too many vertices", D3DPT_TRIANGLELIST, kMeshFormat, 0x10002, false, {}, 0,
+         DDERR_INVALIDPARAMS},
+    };
+    Place(0, 0, -8);
+    ASSERT_HR(D3D_OK, m_device->BeginScene());
+    for (const BadDraw& c : kCases) {
+        WORD indices[4];
+        std::copy(c.indices, c.indices + 4, indices);
+        HRESULT hr = c.indexed ? m_device->DrawIndexedPrimitive(
+                                     c.type, c.format, const_cast<MeshVertex*>(kParticle),
+                                     c.vertexCount, indices, c.indexCount, 0)
+                               : m_device->DrawPrimitive(c.type, c.format,
+                                                         const_cast<MeshVertex*>(kParticle),
+                                                         c.vertexCount, 0);
+        EXPECT_HR(c.expected, hr) << c.name;
+    }
+    EXPECT_HR(DDERR_INVALIDPARAMS,
+              m_device->DrawPrimitive(D3DPT_TRIANGLELIST, kMeshFormat, nullptr, 3, 0));
+    EXPECT_HR(DDERR_INVALIDPARAMS,
+              m_device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, kMeshFormat,
+                                             const_cast<MeshVertex*>(kParticle), 3, nullptr, 3, 0));
+    EXPECT_EQ(0, CountNot(m_target.get(), 0));
+}
+
+TEST_F(DrawingTest, DrawingOutsideASceneIsRefused) {
+    Place(0, 0, -8);
+    EXPECT_HR(D3DERR_SCENE_NOT_IN_SCENE, DrawParticle());
+    EXPECT_HR(D3DERR_SCENE_NOT_IN_SCENE,
+              m_device->DrawPrimitive(D3DPT_TRIANGLELIST, kMeshFormat,
+                                      const_cast<MeshVertex*>(kParticle), 3, 0));
+    EXPECT_EQ(0, CountNot(m_target.get(), 0));
+}
+
+TEST_F(DrawingTest, ALostTargetRefusesDrawsAndClears) {
+    Ref<IDirectDrawSurface7> target =
+        NewTarget(16, 16, plat::Format565(),
+                  DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE | DDSCAPS_VIDEOMEMORY);
+    Ref<IDirect3DDevice7> device = NewDevice(target.get(), IID_IDirect3DHALDevice);
+    ASSERT_HR(DD_OK, m_directDraw->SetCooperativeLevel(nullptr, DDSCL_NORMAL));
+    ASSERT_HR(DDERR_SURFACELOST, target->IsLost());
+    EXPECT_HR(DDERR_SURFACELOST, device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1, 0));
+    ASSERT_HR(D3D_OK, device->BeginScene());
+    EXPECT_HR(DDERR_SURFACELOST,
+              device->DrawPrimitive(D3DPT_TRIANGLELIST, kMeshFormat,
+                                    const_cast<MeshVertex*>(kParticle), 3, 0));
+    ASSERT_HR(DD_OK, target->Restore());
+    EXPECT_HR(D3D_OK, device->DrawPrimitive(D3DPT_TRIANGLELIST, kMeshFormat,
+                                            const_cast<MeshVertex*>(kParticle), 3, 0));
+}
+
+TEST_F(DrawingTest, DrawingOnThePrimarySurfaceShowsIt) {
+    ASSERT_HR(DD_OK, m_directDraw->SetCooperativeLevel(nullptr, DDSCL_NORMAL));
+    DDSURFACEDESC2 desc{};
+    desc.dwSize = sizeof desc;
+    desc.dwFlags = DDSD_CAPS;
+    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_3DDEVICE;
+    IDirectDrawSurface7* primary = nullptr;
+    ASSERT_HR(DD_OK, m_directDraw->CreateSurface(&desc, &primary, nullptr));
+    Ref<IDirectDrawSurface7> owned(primary);
+    Ref<IDirect3DDevice7> device = NewDevice(primary);
+    ASSERT_TRUE(device);
+    int presents = plat::test::PresentCount();
+    ASSERT_HR(D3D_OK, device->Clear(0, nullptr, D3DCLEAR_TARGET, 0x00FF0000, 1, 0));
+    EXPECT_EQ(presents + 1, plat::test::PresentCount());
+    ASSERT_HR(D3D_OK, device->BeginScene());
+    ASSERT_HR(D3D_OK, device->DrawPrimitive(D3DPT_TRIANGLELIST, kMeshFormat,
+                                            const_cast<MeshVertex*>(kParticle), 3, 0));
+    EXPECT_EQ(presents + 2, plat::test::PresentCount());
+}
+
+TEST_F(DrawingTest, TexturesMustBeTextureSurfacesTheRasterizerReads) {
+    Ref<IDirectDrawSurface7> plain = NewTarget(4, 4, plat::Format565(),
+                                               DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY);
+    EXPECT_HR(DDERR_INVALIDPARAMS, m_device->SetTexture(0, plain.get()));
+    Ref<IDirectDrawSurface7> eightBit = NewTexture(4, 4, plat::Format8Palettized());
+    EXPECT_HR(DDERR_INVALIDPIXELFORMAT, m_device->SetTexture(0, eightBit.get()));
+    IDirectDrawSurface7* none = plain.get();
+    ASSERT_HR(D3D_OK, m_device->GetTexture(0, &none));
+    EXPECT_EQ(nullptr, none);
+}
+
+TEST_F(DrawingTest, ATextureModulatesTheParticle) {
+    Ref<IDirectDrawSurface7> texture = NewTexture(2, 2);
+    Fill(texture.get(), 0x07E0); // green
+    ASSERT_HR(D3D_OK, m_device->SetTexture(0, texture.get()));
+    ASSERT_HR(D3D_OK, m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1, 0));
+    Place(0, 0, -8);
+    ASSERT_HR(D3D_OK, m_device->BeginScene());
+    ASSERT_HR(D3D_OK, DrawParticle());
+    EXPECT_EQ(0x07E0u, PixelAt(m_target.get(), 32, 23)); // white times green
+    ASSERT_HR(D3D_OK, m_device->SetTexture(0, nullptr));
+    ASSERT_HR(D3D_OK, DrawParticle()); // same depth: passes LESSEQUAL
+    EXPECT_EQ(0xFFFFu, PixelAt(m_target.get(), 32, 23));
+}
+
+} // namespace
