@@ -24,7 +24,8 @@ const MeshVertex kParticleVertices[3] = {
 };
 const WORD kParticleIndices[3] = {0, 1, 2};
 
-// Mouse moves the saver tolerates: the system sends some when the saver starts.
+// A few mouse moves are tolerated, so that a nudged mouse does not end the saver; the fifth
+// since the program started does.
 const int kMouseMovesToClose = 5;
 
 } // namespace

@@ -8,13 +8,6 @@
 #include <cstring>
 #include <new>
 
-namespace {
-
-const DWORD kFullScreenCoopFlags = DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE;
-const DWORD kModeXCoopFlags = DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE | DDSCL_ALLOWMODEX;
-
-} // namespace
-
 qelD3DDevice::qelD3DDevice() : m_device(nullptr), m_direct3D(nullptr), m_zBuffer(nullptr) {}
 
 qelD3DDevice::~qelD3DDevice() {
@@ -25,14 +18,8 @@ qelD3DDevice::~qelD3DDevice() {
 
 int qelD3DDevice::Create(HWND window, int modeWidth, int modeHeight, int width, int height,
                          int bitsPerPixel, int forceFullScreen, int systemMemory) {
-    m_hwnd = window;
-    m_modeWidth = modeWidth;
-    m_modeHeight = modeHeight;
-    m_width = width;
-    m_height = height;
-    m_bitsPerPixel = bitsPerPixel;
-    m_systemMemory = systemMemory;
-    m_sourceRect = {0, 0, width, height};
+    StoreCreateArguments(window, modeWidth, modeHeight, width, height, bitsPerPixel,
+                         systemMemory);
 
     // A failed enumeration may have stopped inside the callback; only a clean one is kept.
     if (DirectDrawEnumerateA(AcceptDriver, this) != DD_OK)
@@ -48,25 +35,7 @@ int qelD3DDevice::Create(HWND window, int modeWidth, int modeHeight, int width, 
         return 0;
     }
 
-    DDSURFACEDESC2 desktop;
-    std::memset(&desktop, 0, sizeof desktop);
-    desktop.dwSize = sizeof desktop;
-    desktop.dwFlags = DDSD_PIXELFORMAT;
-    m_directDraw->GetDisplayMode(&desktop);
-
-    // The window can only show the requested depth if the desktop already runs at it.
-    if (static_cast<DWORD>(bitsPerPixel) != desktop.ddpfPixelFormat.dwRGBBitCount) {
-        m_windowedAllowed = 0;
-        m_coopFlags = kFullScreenCoopFlags;
-    }
-    if (bitsPerPixel == 8 && !(desktop.ddpfPixelFormat.dwFlags & DDPF_PALETTEINDEXED8)) {
-        m_windowedAllowed = 0;
-        m_coopFlags = kFullScreenCoopFlags;
-    }
-    if (forceFullScreen)
-        m_coopFlags = kFullScreenCoopFlags;
-    if (m_modeWidth <= 320 && (m_coopFlags & DDSCL_EXCLUSIVE))
-        m_coopFlags = kModeXCoopFlags;
+    ChooseCooperativeLevel(bitsPerPixel, forceFullScreen);
 
     return SetMode() ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 
 #include "display/identity_matrix.h"
 
+#include <cmath> // D3DLIGHT_RANGE_MAX may be written with sqrt
 #include <cstring>
 
 namespace {

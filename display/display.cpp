@@ -47,6 +47,22 @@ int qelDisplay::Create(HWND window, int modeWidth, int modeHeight, int width, in
     if (m_directDraw)
         ReleaseAll();
 
+    StoreCreateArguments(window, modeWidth, modeHeight, width, height, bitsPerPixel,
+                         systemMemory);
+
+    if (DirectDrawCreateEx(m_driverGuid, reinterpret_cast<LPVOID*>(&m_directDraw), IID_IDirectDraw7,
+                           nullptr) != DD_OK) {
+        m_directDraw = nullptr;
+        return 0;
+    }
+
+    ChooseCooperativeLevel(bitsPerPixel, forceFullScreen);
+
+    return SetMode() ? 1 : 0;
+}
+
+void qelDisplay::StoreCreateArguments(HWND window, int modeWidth, int modeHeight, int width,
+                                      int height, int bitsPerPixel, int systemMemory) {
     m_hwnd = window;
     m_modeWidth = modeWidth;
     m_modeHeight = modeHeight;
@@ -55,13 +71,9 @@ int qelDisplay::Create(HWND window, int modeWidth, int modeHeight, int width, in
     m_bitsPerPixel = bitsPerPixel;
     m_systemMemory = systemMemory;
     m_sourceRect = {0, 0, width, height};
+}
 
-    if (DirectDrawCreateEx(m_driverGuid, reinterpret_cast<LPVOID*>(&m_directDraw), IID_IDirectDraw7,
-                           nullptr) != DD_OK) {
-        m_directDraw = nullptr;
-        return 0;
-    }
-
+void qelDisplay::ChooseCooperativeLevel(int bitsPerPixel, int forceFullScreen) {
     DDSURFACEDESC2 desktop;
     std::memset(&desktop, 0, sizeof desktop);
     desktop.dwSize = sizeof desktop;
@@ -81,8 +93,6 @@ int qelDisplay::Create(HWND window, int modeWidth, int modeHeight, int width, in
         m_coopFlags = kFullScreenCoopFlags;
     if (m_modeWidth <= 320 && (m_coopFlags & DDSCL_EXCLUSIVE))
         m_coopFlags = kModeXCoopFlags;
-
-    return SetMode() ? 1 : 0;
 }
 
 int qelDisplay::SetMode() {

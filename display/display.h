@@ -28,6 +28,12 @@ public:
     void SetClearPixel(DWORD pixel);
     DWORD ColorMatch(IDirectDrawSurface7* surface, COLORREF color);
 
+    // The first steps of Create, shared with qelD3DDevice::Create: keeping the arguments, and
+    // choosing the cooperative level from the desktop mode.
+    void StoreCreateArguments(HWND window, int modeWidth, int modeHeight, int width, int height,
+                              int bitsPerPixel, int systemMemory);
+    void ChooseCooperativeLevel(int bitsPerPixel, int forceFullScreen);
+
     // Presentation of the back buffer.
     int Present(int dx, int dy);
 

@@ -26,8 +26,15 @@ struct Backend {
     void (*showCursor)(void* state, bool visible);
     // An exclusive display mode was set (fullScreen) or the desktop mode is back.
     void (*setDisplayMode)(void* state, int width, int height, int bits, bool fullScreen);
-    // A top-level window's client area changed (windowed operation).
+    // The active top-level window (the one input goes to) changed, or its client size did:
+    // the client size of the active window, visible false when none is active.
     void (*windowChanged)(void* state, int width, int height, bool visible);
+    // Top-level windows of the user's other programs on the same display, for FindWindowA and
+    // SetWindowPos when no window of this program matches. findWindow returns a token below
+    // 2^32 for the first window with the class (any case) and title, either null for any, or
+    // 0 for none; raiseWindow puts that window at the top (of the topmost band when asked).
+    uint32_t (*findWindow)(void* state, const char* className, const char* windowName);
+    bool (*raiseWindow)(void* state, uint32_t token, bool topmost);
 };
 
 // The backend in use; the headless one until an executable selects another.

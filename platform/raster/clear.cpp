@@ -27,16 +27,21 @@ Box Bounds(const PixelBuffer& buffer) {
 // Sets the bits of mask in every pixel of the box to value.
 template <class Word>
 void FillBits(PixelBuffer& buffer, const Box& box, uint32_t mask, uint32_t value) {
+    const size_t offset = static_cast<size_t>(box.x0) * sizeof(Word);
+    const size_t n = static_cast<size_t>(box.x1 - box.x0);
+    if ((mask & Word(~0u)) == Word(~0u)) {
+        // A whole-pixel fill: one row by hand, the others copied from it.
+        uint8_t* first = buffer.Row(static_cast<int>(box.y0)) + offset;
+        Word w = static_cast<Word>(value);
+        for (size_t x = 0; x < n; ++x)
+            std::memcpy(first + x * sizeof(Word), &w, sizeof w);
+        for (int64_t y = box.y0 + 1; y < box.y1; ++y)
+            std::memcpy(buffer.Row(static_cast<int>(y)) + offset, first, n * sizeof(Word));
+        return;
+    }
     for (int64_t y = box.y0; y < box.y1; ++y) {
-        uint8_t* row = buffer.Row(static_cast<int>(y)) + box.x0 * sizeof(Word);
-        int64_t n = box.x1 - box.x0;
-        if ((mask & Word(~0u)) == Word(~0u)) {
-            Word w = static_cast<Word>(value);
-            for (int64_t x = 0; x < n; ++x)
-                std::memcpy(row + x * sizeof(Word), &w, sizeof w);
-            continue;
-        }
-        for (int64_t x = 0; x < n; ++x) {
+        uint8_t* row = buffer.Row(static_cast<int>(y)) + offset;
+        for (size_t x = 0; x < n; ++x) {
             Word w;
             std::memcpy(&w, row + x * sizeof(Word), sizeof w);
             w = static_cast<Word>((w & ~mask) | (value & mask));

@@ -63,9 +63,11 @@ Lighting::Lighting(const State& state, bool hasDiffuse, bool hasSpecular)
         out.attenuation[0] = in.dvAttenuation0;
         out.attenuation[1] = in.dvAttenuation1;
         out.attenuation[2] = in.dvAttenuation2;
-        out.cosHalfTheta = std::cos(in.dvTheta * 0.5f);
-        out.cosHalfPhi = std::cos(in.dvPhi * 0.5f);
-        out.falloff = in.dvFalloff;
+        if (in.dltType == D3DLIGHT_SPOT) {
+            out.cosHalfTheta = std::cos(in.dvTheta * 0.5f);
+            out.cosHalfPhi = std::cos(in.dvPhi * 0.5f);
+            out.falloff = in.dvFalloff;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
-// Scan conversion: per-row spans from exact edge functions, attribute planes, pixel loops
-// specialised by colour format and depth-buffer width.
+// Scan conversion: per-row spans from the exact edge functions, walked from row to row
+// without division; attribute planes in fixed point; pixel loops specialised by colour
+// format, depth-buffer width and how much shading a pixel needs.
 #include "platform/raster/rasterizer.h"
 
 #include <algorithm>
@@ -16,67 +17,131 @@ constexpr double kDepthScale = static_cast<double>(1ll << kDepthFractionBits);
 int64_t FloorDiv(int64_t n, int64_t d) { // d > 0
     return n >= 0 ? n / d : -((-n + d - 1) / d);
 }
-int64_t CeilDiv(int64_t n, int64_t d) {
-    return -FloorDiv(-n, d);
-}
+int64_t CeilDiv(int64_t n, int64_t d) { return -FloorDiv(-n, d); }
 
-// A double as fixed point, bounded so that stepping it along a span cannot overflow.
+// A double as fixed point, bounded so that stepping it over the guard band cannot overflow.
 int64_t ToFixed(double value, double limit) {
     return static_cast<int64_t>(value > -limit ? (value < limit ? value : limit) : -limit);
 }
-constexpr double kValueLimit = static_cast<double>(1ll << 58);
+constexpr double kValueLimit = static_cast<double>(1ll << 56);
 constexpr double kStepLimit = static_cast<double>(1ll << 40);
 
-// The edge from p to q as E(px, py) = a * px + b(py), E >= 0 inside (top-left rule applied).
-struct Edge {
-    int64_t a;
-    int64_t b;     // at the current row
-    int64_t bStep; // from one row to the next
-};
-
-Edge MakeEdge(const ScreenVertex& p, const ScreenVertex& q, int row) {
-    int64_t dx = q.x - p.x, dy = q.y - p.y;
-    // A pixel centre exactly on an edge belongs to the triangle only on a left or top edge.
-    bool topLeft = dy < 0 || (dy == 0 && dx > 0);
-    Edge e;
-    e.a = -kSubpixelScale * dy;
-    e.b = dx * (static_cast<int64_t>(row) * kSubpixelScale - p.y) + dy * p.x - (topLeft ? 0 : 1);
-    e.bStep = kSubpixelScale * dx;
-    return e;
-}
-
-// An attribute as a linear function of the pixel position, relative to vertex 0.
-struct Plane {
-    double base, dx, dy;
-    double At(double x, double y) const { return base + dx * x + dy * y; }
-};
-
-struct PlaneBuilder {
-    double d1x, d1y, d2x, d2y, inverseDet;
-    Plane Make(double a0, double a1, double a2) const {
-        double e1 = a1 - a0, e2 = a2 - a0;
-        return {a0, (e1 * d2y - e2 * d1y) * inverseDet, (e2 * d1x - e1 * d2x) * inverseDet};
+// One edge p -> q of a triangle with positive area: pixel centres (px, py) inside have
+// E = a * px + b(py) >= 0, with one subtracted from b on edges that are neither top nor left
+// (a centre exactly on such an edge is outside). Row by row the edge bounds px from the left
+// (a > 0), from the right (a < 0), or admits a whole row or none (a = 0).
+class EdgeWalk {
+public:
+    EdgeWalk(const ScreenVertex& p, const ScreenVertex& q, int row) {
+        int64_t dx = q.x - p.x, dy = q.y - p.y;
+        bool topLeft = dy < 0 || (dy == 0 && dx > 0);
+        int64_t a = -kSubpixelScale * dy;
+        int64_t b = dx * (static_cast<int64_t>(row) * kSubpixelScale - p.y) + dy * p.x -
+                    (topLeft ? 0 : 1);
+        int64_t bStep = kSubpixelScale * dx;
+        if (a == 0) {
+            m_side = Side::Whole;
+            m_b = b;
+            m_bStep = bStep;
+            return;
+        }
+        // Left: px >= ceil(-b / a) = floor((a - 1 - b) / a). Right: px <= floor(b / -a).
+        m_side = a > 0 ? Side::Left : Side::Right;
+        m_d = a > 0 ? a : -a;
+        int64_t m = a > 0 ? a - 1 - b : b;
+        int64_t step = a > 0 ? -bStep : bStep;
+        m_q = FloorDiv(m, m_d);
+        m_r = m - m_q * m_d;
+        m_dq = FloorDiv(step, m_d);
+        m_dr = step - m_dq * m_d;
     }
+
+    // Narrows [left, right] to this edge's part of the current row.
+    void Clip(int64_t& left, int64_t& right) const {
+        switch (m_side) {
+        case Side::Left:
+            left = std::max(left, m_q);
+            break;
+        case Side::Right:
+            right = std::min(right, m_q);
+            break;
+        case Side::Whole:
+            if (m_b < 0)
+                right = left - 1;
+            break;
+        }
+    }
+
+    void NextRow() {
+        m_b += m_bStep;
+        m_q += m_dq;
+        m_r += m_dr;
+        if (m_r >= m_d) {
+            m_r -= m_d;
+            ++m_q;
+        }
+    }
+
+private:
+    enum class Side { Left, Right, Whole } m_side;
+    int64_t m_q = 0, m_r = 0, m_d = 1, m_dq = 0, m_dr = 0; // bound = floor(m / d) = q
+    int64_t m_b = 0, m_bStep = 0;                          // Whole: the row's E
 };
 
-// Interpolated values at one pixel and their steps to the next one on the right.
-struct Values {
-    int64_t z;          // depth units with kDepthFractionBits fraction bits
-    int64_t diffuse[3]; // 1 << kColorBits = 1.0
-    int64_t specular[3];
-    float uow, vow, oow;
+// An attribute as base + dx * (x - ox) + dy * (y - oy) at pixel (x, y).
+struct FixedPlane {
+    int64_t base, dx, dy;
+    int64_t At(int64_t x, int64_t y) const { return base + dx * x + dy * y; }
+};
+struct FloatPlane {
+    float base, dx, dy;
+    float At(float x, float y) const { return base + dx * x + dy * y; }
 };
 
-inline void Step(Values& v, const Values& d) {
-    v.z += d.z;
-    for (int i = 0; i < 3; ++i)
-        v.diffuse[i] += d.diffuse[i];
-    for (int i = 0; i < 3; ++i)
-        v.specular[i] += d.specular[i];
-    v.uow += d.uow;
-    v.vow += d.vow;
-    v.oow += d.oow;
-}
+struct Gradients {
+    int ox, oy; // the origin of the planes: the triangle's top-left pixel
+    FixedPlane z;           // depth units with kDepthFractionBits fraction bits
+    FixedPlane diffuse[3];  // 1 << kColorBits = 1.0
+    FixedPlane specular[3];
+    FloatPlane uow, vow, oow;
+};
+
+// Builds planes from the values at three snapped vertices.
+class PlaneBuilder {
+public:
+    PlaneBuilder(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2, int ox,
+                 int oy) {
+        constexpr double kPixel = 1.0 / kSubpixelScale;
+        m_d1x = (v1.x - v0.x) * kPixel;
+        m_d1y = (v1.y - v0.y) * kPixel;
+        m_d2x = (v2.x - v0.x) * kPixel;
+        m_d2y = (v2.y - v0.y) * kPixel;
+        m_inverseDet = 1.0 / (m_d1x * m_d2y - m_d2x * m_d1y);
+        m_originX = ox - v0.x * kPixel;
+        m_originY = oy - v0.y * kPixel;
+    }
+    FixedPlane Fixed(double a0, double a1, double a2, double scale) const {
+        double dx, dy, base;
+        Solve(a0, a1, a2, dx, dy, base);
+        return {ToFixed(base * scale, kValueLimit), ToFixed(dx * scale, kStepLimit),
+                ToFixed(dy * scale, kStepLimit)};
+    }
+    FloatPlane Float(double a0, double a1, double a2) const {
+        double dx, dy, base;
+        Solve(a0, a1, a2, dx, dy, base);
+        return {static_cast<float>(base), static_cast<float>(dx), static_cast<float>(dy)};
+    }
+
+private:
+    void Solve(double a0, double a1, double a2, double& dx, double& dy, double& base) const {
+        double e1 = a1 - a0, e2 = a2 - a0;
+        dx = (e1 * m_d2y - e2 * m_d1y) * m_inverseDet;
+        dy = (e2 * m_d1x - e1 * m_d2x) * m_inverseDet;
+        base = a0 + dx * m_originX + dy * m_originY;
+    }
+
+    double m_d1x, m_d1y, m_d2x, m_d2y, m_inverseDet, m_originX, m_originY;
+};
 
 inline uint32_t ClampColor(int64_t c) {
     return c < 0 ? 0u : (c > kOne ? kOne : static_cast<uint32_t>(c));
@@ -86,25 +151,67 @@ inline uint32_t ClampDepth(int64_t z, uint32_t max) {
     return z < 0 ? 0u : (z > max ? max : static_cast<uint32_t>(z));
 }
 
+template <ColorFormat F> struct FormatBits;
+template <> struct FormatBits<ColorFormat::Rgb565> {
+    using Pixel = uint16_t;
+    static constexpr int shift[3] = {11, 5, 0};
+};
+template <> struct FormatBits<ColorFormat::Rgb555> {
+    using Pixel = uint16_t;
+    static constexpr int shift[3] = {10, 5, 0};
+};
+template <> struct FormatBits<ColorFormat::Xrgb8888> {
+    using Pixel = uint32_t;
+    static constexpr int shift[3] = {16, 8, 0};
+};
+
+template <ColorFormat F> inline uint32_t Pack(const PixelSetup& s, const uint32_t rgb[3],
+                                              uint32_t offset) {
+    uint32_t pixel = 0;
+    for (int i = 0; i < 3; ++i)
+        pixel |= ((rgb[i] * s.scale[i] + offset) >> s.shift[i]) << FormatBits<F>::shift[i];
+    return pixel;
+}
+
+template <class T> inline T Load(const uint8_t* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+template <class T> inline void Store(uint8_t* p, T v) { std::memcpy(p, &v, sizeof v); }
+
+template <int Bytes> struct DepthWord;
+template <> struct DepthWord<2> {
+    using Type = uint16_t;
+};
+template <> struct DepthWord<4> {
+    using Type = uint32_t;
+};
+
+// Interpolated values of the current pixel.
+struct Values {
+    int64_t z;
+    int64_t diffuse[3];
+    int64_t specular[3];
+    float uow, vow, oow;
+};
+
 inline void FetchArg(const ColorArg& arg, const uint32_t* diffuse, const uint32_t* texel,
                      const uint32_t* specular, uint32_t out[3]) {
     const uint32_t* from = arg.kind == ColorArg::Kind::Diffuse    ? diffuse
                            : arg.kind == ColorArg::Kind::Texture  ? texel
                            : arg.kind == ColorArg::Kind::Specular ? specular
                                                                   : arg.constant;
-    out[0] = from[0];
-    out[1] = from[1];
-    out[2] = from[2];
+    std::copy(from, from + 3, out);
 }
 
-// The colour of one pixel after stage 0 and specular, channels in 1 << kColorBits units.
+// The colour after stage 0 and specular, channels in 1 << kColorBits units.
 inline void Shade(const PixelSetup& s, const Values& v, bool linear, uint32_t rgb[3]) {
-    for (int i = 0; i < 3; ++i)
-        rgb[i] = ClampColor(v.diffuse[i]);
     uint32_t specular[3] = {};
-    if (s.interpolateSpecular)
-        for (int i = 0; i < 3; ++i)
-            specular[i] = ClampColor(v.specular[i]);
+    for (int i = 0; i < 3; ++i) {
+        rgb[i] = ClampColor(v.diffuse[i]);
+        specular[i] = ClampColor(v.specular[i]);
+    }
     const Combiner& c = s.combiner;
     if (c.op != Combiner::Op::Diffuse) {
         uint32_t texel[3] = {};
@@ -127,157 +234,158 @@ inline void Shade(const PixelSetup& s, const Values& v, bool linear, uint32_t rg
             rgb[i] = std::min(rgb[i] + specular[i], kOne);
 }
 
-template <ColorFormat F> struct FormatBits;
-template <> struct FormatBits<ColorFormat::Rgb565> {
-    using Pixel = uint16_t;
-    static constexpr int shift[3] = {11, 5, 0};
-};
-template <> struct FormatBits<ColorFormat::Rgb555> {
-    using Pixel = uint16_t;
-    static constexpr int shift[3] = {10, 5, 0};
-};
-template <> struct FormatBits<ColorFormat::Xrgb8888> {
-    using Pixel = uint32_t;
-    static constexpr int shift[3] = {16, 8, 0};
-};
+// How much work a pixel's colour takes: one colour for the whole triangle (four dithered
+// pixels a row), interpolated diffuse only, or the whole of Shade.
+enum class Shading { Constant, Gouraud, Full };
 
-template <class T> inline T Load(const uint8_t* p) {
-    T v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-template <class T> inline void Store(uint8_t* p, T v) {
-    std::memcpy(p, &v, sizeof v);
-}
-
-template <int Bytes> struct DepthWord;
-template <> struct DepthWord<2> { using Type = uint16_t; };
-template <> struct DepthWord<4> { using Type = uint32_t; };
-
-// One span of a row, x0 to x1 inclusive, starting from the values at x0. DepthBytes 0 means
-// no depth test.
-template <ColorFormat F, int DepthBytes>
-void DrawSpan(const PixelSetup& s, int y, int x0, int x1, Values v, const Values& step,
-              bool linear) {
-    using Bits = FormatBits<F>;
-    using Pixel = typename Bits::Pixel;
-    uint8_t* dst = s.color->Row(y) + static_cast<size_t>(x0) * sizeof(Pixel);
-    uint8_t* zp = nullptr;
-    [[maybe_unused]] const DepthLayout& d = s.depthLayout;
-    if constexpr (DepthBytes != 0)
-        zp = s.depth->Row(y) + static_cast<size_t>(x0) * DepthBytes;
-    const uint32_t* offsets = s.dither[y & 3];
-    for (int x = x0; x <= x1; ++x, dst += sizeof(Pixel), Step(v, step)) {
-        if constexpr (DepthBytes != 0) {
-            using Word = typename DepthWord<DepthBytes>::Type;
-            uint32_t z = ClampDepth(v.z >> kDepthFractionBits, d.max) << d.shift;
-            uint32_t stored = Load<Word>(zp);
-            uint32_t current = stored & d.mask;
-            zp += DepthBytes;
-            // 0 nearer, 1 equal, 2 farther: the bit of depthPass that decides.
-            int relation = (z > current) + (z >= current);
-            if (!((s.depthPass >> relation) & 1))
-                continue;
-            if (s.depthWrite)
-                Store<Word>(zp - DepthBytes, static_cast<Word>((stored & ~d.mask) | z));
-        }
-        uint32_t rgb[3];
-        Shade(s, v, linear, rgb);
-        uint32_t offset = offsets[x & 3];
-        uint32_t pixel = 0;
-        for (int i = 0; i < 3; ++i)
-            pixel |= ((rgb[i] * s.scale[i] + offset) >> s.shift[i]) << Bits::shift[i];
-        Store<Pixel>(dst, static_cast<Pixel>(pixel));
+// Passes the depth test at zp (and writes the depth) or not.
+template <int DepthBytes> inline bool DepthPasses(const PixelSetup& s, uint8_t* zp, int64_t z) {
+    if constexpr (DepthBytes == 0) {
+        return true;
+    } else {
+        using Word = typename DepthWord<DepthBytes>::Type;
+        const DepthLayout& d = s.depthLayout;
+        uint32_t value = ClampDepth(z >> kDepthFractionBits, d.max) << d.shift;
+        uint32_t stored = Load<Word>(zp);
+        uint32_t current = stored & d.mask;
+        // 0 nearer, 1 equal, 2 farther: the bit of depthPass that decides.
+        int relation = (value > current) + (value >= current);
+        if (!((s.depthPass >> relation) & 1))
+            return false;
+        if (s.depthWrite)
+            Store<Word>(zp, static_cast<Word>((stored & ~d.mask) | value));
+        return true;
     }
 }
 
-using SpanFunction = void (*)(const PixelSetup&, int, int, int, Values, const Values&, bool);
+// One span of row y, x0 to x1 inclusive.
+template <ColorFormat F, int DepthBytes, Shading S>
+void DrawSpan(const PixelSetup& s, const Gradients& g, int y, int x0, int x1, bool linear) {
+    using Pixel = typename FormatBits<F>::Pixel;
+    const int64_t rx = x0 - g.ox, ry = y - g.oy;
+    uint8_t* dst = s.color->Row(y) + static_cast<size_t>(x0) * sizeof(Pixel);
+    uint8_t* zp = DepthBytes ? s.depth->Row(y) + static_cast<size_t>(x0) * DepthBytes : nullptr;
+    const uint32_t* offsets = s.dither[y & 3];
+    Values v{};
+    v.z = g.z.At(rx, ry);
+    if constexpr (S == Shading::Constant) {
+        uint32_t rgb[3] = {ClampColor(g.diffuse[0].base), ClampColor(g.diffuse[1].base),
+                           ClampColor(g.diffuse[2].base)};
+        Pixel pixels[4];
+        for (int i = 0; i < 4; ++i)
+            pixels[i] = static_cast<Pixel>(Pack<F>(s, rgb, offsets[i]));
+        for (int x = x0; x <= x1; ++x, dst += sizeof(Pixel), zp += DepthBytes, v.z += g.z.dx)
+            if (DepthPasses<DepthBytes>(s, zp, v.z))
+                Store<Pixel>(dst, pixels[x & 3]);
+        return;
+    }
+    for (int i = 0; i < 3; ++i)
+        v.diffuse[i] = g.diffuse[i].At(rx, ry);
+    if constexpr (S == Shading::Full) {
+        for (int i = 0; i < 3; ++i)
+            v.specular[i] = g.specular[i].At(rx, ry);
+        v.uow = g.uow.At(static_cast<float>(rx), static_cast<float>(ry));
+        v.vow = g.vow.At(static_cast<float>(rx), static_cast<float>(ry));
+        v.oow = g.oow.At(static_cast<float>(rx), static_cast<float>(ry));
+    }
+    for (int x = x0; x <= x1; ++x, dst += sizeof(Pixel), zp += DepthBytes) {
+        if (DepthPasses<DepthBytes>(s, zp, v.z)) {
+            uint32_t rgb[3];
+            if constexpr (S == Shading::Full) {
+                Shade(s, v, linear, rgb);
+            } else {
+                for (int i = 0; i < 3; ++i)
+                    rgb[i] = ClampColor(v.diffuse[i]);
+            }
+            Store<Pixel>(dst, static_cast<Pixel>(Pack<F>(s, rgb, offsets[x & 3])));
+        }
+        v.z += g.z.dx;
+        for (int i = 0; i < 3; ++i)
+            v.diffuse[i] += g.diffuse[i].dx;
+        if constexpr (S == Shading::Full) {
+            for (int i = 0; i < 3; ++i)
+                v.specular[i] += g.specular[i].dx;
+            v.uow += g.uow.dx;
+            v.vow += g.vow.dx;
+            v.oow += g.oow.dx;
+        }
+    }
+}
 
-template <ColorFormat F> SpanFunction SpanFor(int depthBytes) {
+using SpanFunction = void (*)(const PixelSetup&, const Gradients&, int, int, int, bool);
+
+template <ColorFormat F, int DepthBytes> SpanFunction SpanFor(Shading shading) {
+    switch (shading) {
+    case Shading::Constant:
+        return DrawSpan<F, DepthBytes, Shading::Constant>;
+    case Shading::Gouraud:
+        return DrawSpan<F, DepthBytes, Shading::Gouraud>;
+    default:
+        return DrawSpan<F, DepthBytes, Shading::Full>;
+    }
+}
+
+template <ColorFormat F> SpanFunction SpanFor(int depthBytes, Shading shading) {
     switch (depthBytes) {
     case 2:
-        return DrawSpan<F, 2>;
+        return SpanFor<F, 2>(shading);
     case 4:
-        return DrawSpan<F, 4>;
+        return SpanFor<F, 4>(shading);
     default:
-        return DrawSpan<F, 0>;
+        return SpanFor<F, 0>(shading);
     }
 }
 
-SpanFunction SpanFor(const PixelSetup& s) {
+SpanFunction SpanFor(const PixelSetup& s, Shading shading) {
     int depthBytes = s.depth ? s.depthLayout.bytes : 0;
     switch (s.format) {
     case ColorFormat::Rgb565:
-        return SpanFor<ColorFormat::Rgb565>(depthBytes);
+        return SpanFor<ColorFormat::Rgb565>(depthBytes, shading);
     case ColorFormat::Rgb555:
-        return SpanFor<ColorFormat::Rgb555>(depthBytes);
+        return SpanFor<ColorFormat::Rgb555>(depthBytes, shading);
     default:
-        return SpanFor<ColorFormat::Xrgb8888>(depthBytes);
+        return SpanFor<ColorFormat::Xrgb8888>(depthBytes, shading);
     }
 }
 
-// The value planes of a triangle, relative to vertex 0.
-struct Planes {
-    Plane z, diffuse[3], specular[3], uow, vow, oow;
-};
+bool Full(const PixelSetup& s) {
+    return s.combiner.op != Combiner::Op::Diffuse || s.addSpecular;
+}
 
-Planes MakePlanes(const PixelSetup& s, const ScreenVertex& v0, const ScreenVertex& v1,
-                  const ScreenVertex& v2) {
-    constexpr double kPixel = 1.0 / kSubpixelScale;
-    PlaneBuilder pb;
-    pb.d1x = (v1.x - v0.x) * kPixel;
-    pb.d1y = (v1.y - v0.y) * kPixel;
-    pb.d2x = (v2.x - v0.x) * kPixel;
-    pb.d2y = (v2.y - v0.y) * kPixel;
-    pb.inverseDet = 1.0 / (pb.d1x * pb.d2y - pb.d2x * pb.d1y);
-    Planes p{};
+Gradients MakeGradients(const PixelSetup& s, const ScreenVertex& v0, const ScreenVertex& v1,
+                        const ScreenVertex& v2, int ox, int oy, Shading shading) {
+    PlaneBuilder pb(v0, v1, v2, ox, oy);
+    Gradients g{};
+    g.ox = ox;
+    g.oy = oy;
     if (s.depth) {
         // Depth in buffer units, offset by one half so that truncation rounds.
         double max = s.depthLayout.max;
-        p.z = pb.Make(v0.z * max + 0.5, v1.z * max + 0.5, v2.z * max + 0.5);
+        g.z = pb.Fixed(v0.z * max + 0.5, v1.z * max + 0.5, v2.z * max + 0.5, kDepthScale);
     }
     for (int i = 0; i < 3; ++i)
-        p.diffuse[i] = pb.Make(v0.diffuse[i], v1.diffuse[i], v2.diffuse[i]);
+        g.diffuse[i] = shading == Shading::Constant
+                           ? FixedPlane{ToFixed(v0.diffuse[i] * kColorScale, kValueLimit), 0, 0}
+                           : pb.Fixed(v0.diffuse[i], v1.diffuse[i], v2.diffuse[i], kColorScale);
     if (s.interpolateSpecular)
         for (int i = 0; i < 3; ++i)
-            p.specular[i] = pb.Make(v0.specular[i], v1.specular[i], v2.specular[i]);
+            g.specular[i] = pb.Fixed(v0.specular[i], v1.specular[i], v2.specular[i], kColorScale);
     if (s.combiner.usesTexture) {
-        p.uow = pb.Make(v0.uow, v1.uow, v2.uow);
-        p.vow = pb.Make(v0.vow, v1.vow, v2.vow);
-        p.oow = pb.Make(v0.oow, v1.oow, v2.oow);
+        g.uow = pb.Float(v0.uow, v1.uow, v2.uow);
+        g.vow = pb.Float(v0.vow, v1.vow, v2.vow);
+        g.oow = pb.Float(v0.oow, v1.oow, v2.oow);
     }
-    return p;
+    return g;
 }
 
-Values StepsOf(const Planes& p) {
-    Values d{};
-    d.z = ToFixed(p.z.dx * kDepthScale, kStepLimit);
-    for (int i = 0; i < 3; ++i) {
-        d.diffuse[i] = ToFixed(p.diffuse[i].dx * kColorScale, kStepLimit);
-        d.specular[i] = ToFixed(p.specular[i].dx * kColorScale, kStepLimit);
-    }
-    d.uow = static_cast<float>(p.uow.dx);
-    d.vow = static_cast<float>(p.vow.dx);
-    d.oow = static_cast<float>(p.oow.dx);
-    return d;
-}
-
-Values ValuesAt(const Planes& p, double x, double y) {
-    Values v{};
-    v.z = ToFixed(p.z.At(x, y) * kDepthScale, kValueLimit);
-    for (int i = 0; i < 3; ++i) {
-        v.diffuse[i] = ToFixed(p.diffuse[i].At(x, y) * kColorScale, kValueLimit);
-        v.specular[i] = ToFixed(p.specular[i].At(x, y) * kColorScale, kValueLimit);
-    }
-    v.uow = static_cast<float>(p.uow.At(x, y));
-    v.vow = static_cast<float>(p.vow.At(x, y));
-    v.oow = static_cast<float>(p.oow.At(x, y));
-    return v;
+bool SameDiffuse(const ScreenVertex& a, const ScreenVertex& b) {
+    return a.diffuse[0] == b.diffuse[0] && a.diffuse[1] == b.diffuse[1] &&
+           a.diffuse[2] == b.diffuse[2];
 }
 
 // Whether the texture is minified: more than one texel per pixel over the triangle.
 bool Minified(const PixelSetup& s, const ScreenVertex& v0, const ScreenVertex& v1,
-              const ScreenVertex& v2, int64_t doubleArea) {
+              const ScreenVertex& v2) {
     double u[3], t[3];
     const ScreenVertex* v[3] = {&v0, &v1, &v2};
     for (int i = 0; i < 3; ++i) {
@@ -286,8 +394,8 @@ bool Minified(const PixelSetup& s, const ScreenVertex& v0, const ScreenVertex& v
     }
     double texels = ((u[1] - u[0]) * (t[2] - t[0]) - (u[2] - u[0]) * (t[1] - t[0])) *
                     s.sampler.Width() * s.sampler.Height();
-    double pixels = static_cast<double>(doubleArea) / (kSubpixelScale * kSubpixelScale);
-    return texels < 0 ? -texels > pixels : texels > pixels;
+    double pixels = static_cast<double>(DoubleArea(v0, v1, v2)) / (kSubpixelScale * kSubpixelScale);
+    return (texels < 0 ? -texels : texels) > pixels;
 }
 
 } // namespace
@@ -299,39 +407,32 @@ int64_t DoubleArea(const ScreenVertex& a, const ScreenVertex& b, const ScreenVer
 
 void RasterizeTriangle(const PixelSetup& s, const ScreenVertex& v0, const ScreenVertex& v1,
                        const ScreenVertex& v2) {
-    int32_t minY = std::min({v0.y, v1.y, v2.y});
-    int32_t maxY = std::max({v0.y, v1.y, v2.y});
-    int top = std::max<int64_t>(s.scissor.y0, CeilDiv(minY, kSubpixelScale));
-    int bottom = std::min<int64_t>(s.scissor.y1 - 1, FloorDiv(maxY, kSubpixelScale));
+    int32_t minY = std::min({v0.y, v1.y, v2.y}), maxY = std::max({v0.y, v1.y, v2.y});
+    int32_t minX = std::min({v0.x, v1.x, v2.x});
+    int top = static_cast<int>(std::max<int64_t>(s.scissor.y0, CeilDiv(minY, kSubpixelScale)));
+    int bottom =
+        static_cast<int>(std::min<int64_t>(s.scissor.y1 - 1, FloorDiv(maxY, kSubpixelScale)));
     if (top > bottom)
         return;
 
-    Edge edges[3] = {MakeEdge(v0, v1, top), MakeEdge(v1, v2, top), MakeEdge(v2, v0, top)};
-    Planes planes = MakePlanes(s, v0, v1, v2);
-    Values step = StepsOf(planes);
-    bool linear =
-        s.combiner.usesTexture &&
-        (Minified(s, v0, v1, v2, DoubleArea(v0, v1, v2)) ? s.minifyLinear : s.magnifyLinear);
-    SpanFunction span = SpanFor(s);
-    double originX = static_cast<double>(v0.x) / kSubpixelScale;
-    double originY = static_cast<double>(v0.y) / kSubpixelScale;
+    EdgeWalk edges[3] = {{v0, v1, top}, {v1, v2, top}, {v2, v0, top}};
+    int left = static_cast<int>(std::max<int64_t>(s.scissor.x0, CeilDiv(minX, kSubpixelScale)));
+    Shading shading = Full(s) ? Shading::Full
+                      : SameDiffuse(v0, v1) && SameDiffuse(v0, v2) ? Shading::Constant
+                                                                   : Shading::Gouraud;
+    Gradients g = MakeGradients(s, v0, v1, v2, left, top, shading);
+    bool linear = s.combiner.usesTexture &&
+                  (Minified(s, v0, v1, v2) ? s.minifyLinear : s.magnifyLinear);
+    SpanFunction span = SpanFor(s, shading);
 
     for (int y = top; y <= bottom; ++y) {
-        int64_t left = s.scissor.x0, right = s.scissor.x1 - 1;
-        bool empty = false;
-        for (Edge& e : edges) {
-            if (e.a > 0)
-                left = std::max(left, CeilDiv(-e.b, e.a));
-            else if (e.a < 0)
-                right = std::min(right, FloorDiv(e.b, -e.a));
-            else
-                empty |= e.b < 0;
-            e.b += e.bStep;
+        int64_t x0 = s.scissor.x0, x1 = s.scissor.x1 - 1;
+        for (EdgeWalk& e : edges) {
+            e.Clip(x0, x1);
+            e.NextRow();
         }
-        if (empty || left > right)
-            continue;
-        Values start = ValuesAt(planes, static_cast<double>(left) - originX, y - originY);
-        span(s, y, static_cast<int>(left), static_cast<int>(right), start, step, linear);
+        if (x0 <= x1)
+            span(s, g, y, static_cast<int>(x0), static_cast<int>(x1), linear);
     }
 }
 

@@ -2,6 +2,8 @@
 #include "platform/win32/wm_state.h"
 #include "platform/win32/window_manager.h"
 
+#include "platform/backend/backend.h"
+
 #include <algorithm>
 
 namespace plat::win32 {
@@ -22,6 +24,7 @@ void Activate(HWND next) {
         return;
     bool appWasActive = Find(prev) != nullptr;
     s.active = next;
+    TellBackendOfActiveWindow();
     if (appWasActive) {
         Send(prev, WM_NCACTIVATE, FALSE, 0);
         Send(prev, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(next));
@@ -37,6 +40,15 @@ void Activate(HWND next) {
     Send(next, WM_NCACTIVATE, TRUE, 0);
     Send(next, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(prev));
     Send(next, WM_SETFOCUS, reinterpret_cast<WPARAM>(prev), 0);
+}
+
+void TellBackendOfActiveWindow() {
+    const Backend& backend = CurrentBackend();
+    if (!backend.windowChanged)
+        return;
+    const Window* w = Find(S().active);
+    SIZE size = w ? ClientSize(*w) : SIZE{0, 0};
+    backend.windowChanged(backend.state, size.cx, size.cy, w != nullptr);
 }
 
 void ActivateOtherThan(HWND hwnd) {

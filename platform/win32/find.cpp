@@ -1,16 +1,16 @@
-// FindWindowA: the first top-level window in z-order with the class and title asked for.
+// FindWindowA: the first top-level window in z-order with the class and title asked for; when
+// this program has none, the backend may know one of another program on the same display.
 #include "platform/win32/wm_state.h"
+#include "platform/win32/window_manager.h"
 
+#include "platform/backend/backend.h"
 #include "platform/core/calls.h"
 
-using namespace plat::win32;
+namespace plat::win32 {
 
 // The class compares without regard to case (or by atom), the title byte for byte; a null
 // argument matches any window.
-HWND WINAPI FindWindowA(LPCSTR className, LPCSTR windowName) {
-    if (plat::Enter("FindWindowA", "%s, %s", plat::Str(className).c_str(),
-                    plat::Str(windowName).c_str()))
-        return nullptr;
+HWND FindLocalWindow(LPCSTR className, LPCSTR windowName) {
     const WindowClass* windowClass = className ? FindClass(className) : nullptr;
     if ((className && !windowClass) || (windowName && IS_INTRESOURCE(windowName)))
         return nullptr;
@@ -21,4 +21,24 @@ HWND WINAPI FindWindowA(LPCSTR className, LPCSTR windowName) {
             return hwnd;
     }
     return nullptr;
+}
+
+} // namespace plat::win32
+
+using namespace plat::win32;
+
+// Other programs know this program's class atoms no more than it knows theirs: they are asked
+// by name only.
+HWND WINAPI FindWindowA(LPCSTR className, LPCSTR windowName) {
+    if (plat::Enter("FindWindowA", "%s, %s", plat::Str(className).c_str(),
+                    plat::Str(windowName).c_str()))
+        return nullptr;
+    if (HWND local = FindLocalWindow(className, windowName))
+        return local;
+    const plat::Backend& backend = plat::CurrentBackend();
+    if (!backend.findWindow || (className && IS_INTRESOURCE(className)) ||
+        (windowName && IS_INTRESOURCE(windowName)))
+        return nullptr;
+    uint32_t token = backend.findWindow(backend.state, className, windowName);
+    return token ? RemoteHandle(token) : nullptr;
 }

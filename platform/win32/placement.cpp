@@ -1,6 +1,7 @@
 // Position, size and z-order of windows, and the rectangles and points the program reads.
 #include "platform/win32/wm_state.h"
 
+#include "platform/backend/backend.h"
 #include "platform/core/calls.h"
 
 namespace plat::win32 {
@@ -9,6 +10,18 @@ namespace {
 bool IsZOrderValue(HWND insertAfter) {
     return insertAfter == HWND_TOP || insertAfter == HWND_BOTTOM || insertAfter == HWND_TOPMOST ||
            insertAfter == HWND_NOTOPMOST;
+}
+
+// Another program's window can only be raised, as a running saver is by a second start.
+BOOL RaiseRemote(HWND hwnd, HWND insertAfter, UINT flags) {
+    const Backend& backend = CurrentBackend();
+    uint32_t token = RemoteToken(hwnd);
+    bool raise = (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST) &&
+                 (flags & (SWP_NOMOVE | SWP_NOSIZE)) == (SWP_NOMOVE | SWP_NOSIZE) &&
+                 !(flags & SWP_NOZORDER);
+    if (!token || !raise || !backend.raiseWindow)
+        return FALSE;
+    return backend.raiseWindow(backend.state, token, insertAfter == HWND_TOPMOST);
 }
 
 } // namespace
@@ -21,6 +34,8 @@ void ReportSize(HWND hwnd) {
     if (!minimized)
         w->reportedSize = ClientSize(*w);
     SIZE size = w->reportedSize;
+    if (S().active == hwnd)
+        TellBackendOfActiveWindow();
     Send(hwnd, WM_SIZE, minimized ? SIZE_MINIMIZED : SIZE_RESTORED,
          minimized ? 0 : MAKELPARAM(size.cx, size.cy));
 }
@@ -59,7 +74,9 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int 
                     Bits(insertAfter), x, y, cx, cy, flags))
         return FALSE;
     Window* w = Find(hwnd);
-    if (!w || (!(flags & SWP_NOZORDER) && !IsZOrderValue(insertAfter) && !Find(insertAfter)))
+    if (!w)
+        return RaiseRemote(hwnd, insertAfter, flags);
+    if (!(flags & SWP_NOZORDER) && !IsZOrderValue(insertAfter) && !Find(insertAfter))
         return FALSE;
     // What stays as it is is flagged as unchanged, as the real platform tells the window.
     WINDOWPOS pos{hwnd, insertAfter, x, y, cx < 0 ? 0 : cx, cy < 0 ? 0 : cy, flags};

@@ -39,6 +39,19 @@ HWND HandleOf(size_t slot) {
     return reinterpret_cast<HWND>(bits);
 }
 
+// A remote handle leaves the slot field 0, which no handle of this program has.
+HWND RemoteHandle(uint32_t token) {
+    return reinterpret_cast<HWND>(static_cast<uintptr_t>(token) << kSlotBits);
+}
+
+uint32_t RemoteToken(HWND hwnd) {
+    uintptr_t bits = reinterpret_cast<uintptr_t>(hwnd);
+    uintptr_t token = bits >> kSlotBits;
+    if ((bits & kMaxSlots) != 0 || token > UINT32_MAX)
+        return 0;
+    return static_cast<uint32_t>(token);
+}
+
 size_t NewSlot() {
     std::vector<Window>& windows = S().windows;
     size_t slot = 0;
@@ -70,6 +83,11 @@ bool IsLiveWindow(HWND hwnd) {
 
 HWND ActiveWindow() {
     return S().active;
+}
+
+std::string WindowTitle(HWND hwnd) {
+    const Window* w = Find(hwnd);
+    return w ? w->title : std::string();
 }
 
 } // namespace plat::win32

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace plat::win32 {
 
 // The screen that metrics, default placement and SM_CXSCREEN/SM_CYSCREEN report. DirectDraw
@@ -23,5 +25,10 @@ bool IsTopmost(HWND hwnd);
 
 // The window that receives input; null when none is active.
 HWND ActiveWindow();
+
+// FindWindowA among this program's own windows only.
+HWND FindLocalWindow(LPCSTR className, LPCSTR windowName);
+// A window's title; empty for a stale handle.
+std::string WindowTitle(HWND hwnd);
 
 } // namespace plat::win32

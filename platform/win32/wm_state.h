@@ -62,6 +62,9 @@ State& S();
 Window* Find(HWND hwnd); // null for a null, stale or garbage handle
 HWND HandleOf(size_t slot);
 size_t NewSlot(); // a free slot with a fresh serial; SIZE_MAX when none is left
+// Handles of other programs' windows, which the backend names by a token: no slot of their own.
+HWND RemoteHandle(uint32_t token);
+uint32_t RemoteToken(HWND hwnd); // 0 for any other handle
 
 // Classes (classes.cpp).
 const WindowClass* FindClass(LPCSTR nameOrAtom);
@@ -98,6 +101,7 @@ void Activate(HWND hwnd); // null: no window of the program is active
 void ActivateOtherThan(HWND hwnd);
 void PlaceInZOrder(HWND hwnd, HWND insertAfter);
 void RemoveFromZOrder(HWND hwnd);
+void TellBackendOfActiveWindow(); // the windowChanged entry, after activation or a resize
 
 // Trace formatting of handles and pointers.
 inline unsigned long long Bits(const void* p) {

@@ -127,7 +127,7 @@ TEST_F(DrawingTest, AParticleDrawsIntoTargetAndDepth) {
     EXPECT_GT(drawn, 2);
     EXPECT_LT(drawn, 20);
     EXPECT_EQ(0xFFFFu, PixelAt(m_target.get(), 32, 23)); // emissive white, lighting on
-    EXPECT_EQ(64 * 48 - drawn, CountNot(ZBuffer(), 0xFFFF));
+    EXPECT_EQ(drawn, CountNot(ZBuffer(), 0xFFFF));
 }
 
 TEST_F(DrawingTest, ZeroVerticesDrawNothingAndSucceed) {

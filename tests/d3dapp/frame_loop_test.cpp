@@ -45,7 +45,10 @@ INSTANTIATE_TEST_SUITE_P(Stalls, StallTest,
                          ::testing::Values(StallCase{0, 0, 0}, StallCase{16, 0, 0},
                                            StallCase{17, 1, 1}, StallCase{33, 1, 1},
                                            StallCase{34, 2, 1}, StallCase{50, 2, 1},
-                                           StallCase{10000, 598, 1}));
+                                           StallCase{10000, 598, 1}),
+                         [](const auto& info) {
+                             return "After" + std::to_string(info.param.ms) + "ms";
+                         });
 
 TEST_F(FrameLoopTest, RemainderCarriesOverToTheNextCall) {
     IdleAt(50); // 50, 33.3, 16.6: two steps, 16.6 ms left
