@@ -124,8 +124,8 @@ void BM_FireworksTriangles(benchmark::State& s) {
         for (int x = 0; x < kWidth; ++x)
             written += frame.depth.Get(x, y) != 0xFFFF;
     s.SetItemsProcessed(s.iterations() * kRockets * kParticles);
-    s.counters["frames/s"] = benchmark::Counter(static_cast<double>(s.iterations()),
-                                                benchmark::Counter::kIsRate);
+    s.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(s.iterations()), benchmark::Counter::kIsRate);
     s.counters["pixels/triangle"] = static_cast<double>(written) / (kRockets * kParticles);
 }
 BENCHMARK(BM_FireworksTriangles)->Unit(benchmark::kMicrosecond);

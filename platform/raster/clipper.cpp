@@ -53,7 +53,8 @@ ClipVertex Intersect(const ClipVertex& in, float dIn, const ClipVertex& out, flo
 uint32_t Outcode(const ClipVertex& v, float guardX, float guardY) {
     // The planes of Distance, in its order; each "not inside" so that NaN is outside.
     float gx = guardX * v.w, gy = guardY * v.w;
-    return static_cast<uint32_t>(!(v.z >= 0.0f)) | static_cast<uint32_t>(!(v.w - v.z >= 0.0f)) << 1 |
+    return static_cast<uint32_t>(!(v.z >= 0.0f)) |
+           static_cast<uint32_t>(!(v.w - v.z >= 0.0f)) << 1 |
            static_cast<uint32_t>(!(v.x + gx >= 0.0f)) << 2 |
            static_cast<uint32_t>(!(gx - v.x >= 0.0f)) << 3 |
            static_cast<uint32_t>(!(v.y + gy >= 0.0f)) << 4 |

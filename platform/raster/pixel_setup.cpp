@@ -157,7 +157,6 @@ bool PreparePixels(const State& state, const Targets& targets, PixelSetup& s) {
         s.sampler.Bind(*targets.texture, stage[D3DTSS_ADDRESSU], stage[D3DTSS_ADDRESSV]);
         s.minifyLinear = stage[D3DTSS_MINFILTER] != D3DTFN_POINT;
         s.magnifyLinear = stage[D3DTSS_MAGFILTER] != D3DTFG_POINT;
-        s.perspectiveTexture = rs[D3DRENDERSTATE_TEXTUREPERSPECTIVE] != 0;
     }
     return true;
 }

@@ -48,7 +48,6 @@ struct PixelSetup {
     bool interpolateSpecular = false;
     Combiner combiner;
     TextureSampler sampler;
-    bool perspectiveTexture = true;
     bool minifyLinear = false;
     bool magnifyLinear = false;
     Scissor scissor{};

@@ -35,7 +35,7 @@ struct Targets {
 };
 
 // A triangle list. vertexFormat passes VertexFormatValid; indices (when present) are below
-// vertexCount; vertices hold vertexCount records of VertexStride bytes.
+// vertexCount; vertices hold vertexCount records of that format.
 struct Primitive {
     DWORD vertexFormat = 0;
     const void* vertices = nullptr;
@@ -51,7 +51,6 @@ bool SupportsTextureFormat(const PixelBuffer& texture);
 // Vertex formats of untransformed vertices: a position, then optionally a normal, a diffuse
 // and a specular colour and up to kMaxTextureCoordinates pairs of texture coordinates.
 bool VertexFormatValid(DWORD vertexFormat);
-DWORD VertexStride(DWORD vertexFormat);
 
 class Pipeline {
 public:

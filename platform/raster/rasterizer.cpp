@@ -17,7 +17,9 @@ constexpr double kDepthScale = static_cast<double>(1ll << kDepthFractionBits);
 int64_t FloorDiv(int64_t n, int64_t d) { // d > 0
     return n >= 0 ? n / d : -((-n + d - 1) / d);
 }
-int64_t CeilDiv(int64_t n, int64_t d) { return -FloorDiv(-n, d); }
+int64_t CeilDiv(int64_t n, int64_t d) {
+    return -FloorDiv(-n, d);
+}
 
 // A double as fixed point, bounded so that stepping it over the guard band cannot overflow.
 int64_t ToFixed(double value, double limit) {
@@ -36,8 +38,8 @@ public:
         int64_t dx = q.x - p.x, dy = q.y - p.y;
         bool topLeft = dy < 0 || (dy == 0 && dx > 0);
         int64_t a = -kSubpixelScale * dy;
-        int64_t b = dx * (static_cast<int64_t>(row) * kSubpixelScale - p.y) + dy * p.x -
-                    (topLeft ? 0 : 1);
+        int64_t b =
+            dx * (static_cast<int64_t>(row) * kSubpixelScale - p.y) + dy * p.x - (topLeft ? 0 : 1);
         int64_t bStep = kSubpixelScale * dx;
         if (a == 0) {
             m_side = Side::Whole;
@@ -99,9 +101,9 @@ struct FloatPlane {
 };
 
 struct Gradients {
-    int ox, oy; // the origin of the planes: the triangle's top-left pixel
-    FixedPlane z;           // depth units with kDepthFractionBits fraction bits
-    FixedPlane diffuse[3];  // 1 << kColorBits = 1.0
+    int ox, oy;            // the origin of the planes: the triangle's top-left pixel
+    FixedPlane z;          // depth units with kDepthFractionBits fraction bits
+    FixedPlane diffuse[3]; // 1 << kColorBits = 1.0
     FixedPlane specular[3];
     FloatPlane uow, vow, oow;
 };
@@ -165,8 +167,8 @@ template <> struct FormatBits<ColorFormat::Xrgb8888> {
     static constexpr int shift[3] = {16, 8, 0};
 };
 
-template <ColorFormat F> inline uint32_t Pack(const PixelSetup& s, const uint32_t rgb[3],
-                                              uint32_t offset) {
+template <ColorFormat F>
+inline uint32_t Pack(const PixelSetup& s, const uint32_t rgb[3], uint32_t offset) {
     uint32_t pixel = 0;
     for (int i = 0; i < 3; ++i)
         pixel |= ((rgb[i] * s.scale[i] + offset) >> s.shift[i]) << FormatBits<F>::shift[i];
@@ -178,15 +180,13 @@ template <class T> inline T Load(const uint8_t* p) {
     std::memcpy(&v, p, sizeof v);
     return v;
 }
-template <class T> inline void Store(uint8_t* p, T v) { std::memcpy(p, &v, sizeof v); }
+template <class T> inline void Store(uint8_t* p, T v) {
+    std::memcpy(p, &v, sizeof v);
+}
 
 template <int Bytes> struct DepthWord;
-template <> struct DepthWord<2> {
-    using Type = uint16_t;
-};
-template <> struct DepthWord<4> {
-    using Type = uint32_t;
-};
+template <> struct DepthWord<2> { using Type = uint16_t; };
+template <> struct DepthWord<4> { using Type = uint32_t; };
 
 // Interpolated values of the current pixel.
 struct Values {
@@ -348,7 +348,7 @@ SpanFunction SpanFor(const PixelSetup& s, Shading shading) {
     }
 }
 
-bool Full(const PixelSetup& s) {
+bool NeedsFullShading(const PixelSetup& s) {
     return s.combiner.op != Combiner::Op::Diffuse || s.addSpecular;
 }
 
@@ -417,12 +417,12 @@ void RasterizeTriangle(const PixelSetup& s, const ScreenVertex& v0, const Screen
 
     EdgeWalk edges[3] = {{v0, v1, top}, {v1, v2, top}, {v2, v0, top}};
     int left = static_cast<int>(std::max<int64_t>(s.scissor.x0, CeilDiv(minX, kSubpixelScale)));
-    Shading shading = Full(s) ? Shading::Full
+    Shading shading = NeedsFullShading(s)                          ? Shading::Full
                       : SameDiffuse(v0, v1) && SameDiffuse(v0, v2) ? Shading::Constant
                                                                    : Shading::Gouraud;
     Gradients g = MakeGradients(s, v0, v1, v2, left, top, shading);
-    bool linear = s.combiner.usesTexture &&
-                  (Minified(s, v0, v1, v2) ? s.minifyLinear : s.magnifyLinear);
+    bool linear =
+        s.combiner.usesTexture && (Minified(s, v0, v1, v2) ? s.minifyLinear : s.magnifyLinear);
     SpanFunction span = SpanFor(s, shading);
 
     for (int y = top; y <= bottom; ++y) {
@@ -431,8 +431,15 @@ void RasterizeTriangle(const PixelSetup& s, const ScreenVertex& v0, const Screen
             e.Clip(x0, x1);
             e.NextRow();
         }
-        if (x0 <= x1)
-            span(s, g, y, static_cast<int>(x0), static_cast<int>(x1), linear);
+        if (x0 > x1)
+            continue;
+        // Small triangles are bound by the memory of their rows: ask for the next row early.
+        if (y < bottom) {
+            __builtin_prefetch(s.color->Row(y + 1) + x0 * BytesPerPixel(s.color->format), 1);
+            if (s.depth)
+                __builtin_prefetch(s.depth->Row(y + 1) + x0 * s.depthLayout.bytes, 1);
+        }
+        span(s, g, y, static_cast<int>(x0), static_cast<int>(x1), linear);
     }
 }
 

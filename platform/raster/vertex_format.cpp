@@ -45,8 +45,4 @@ VertexLayout DecodeVertexFormat(DWORD vertexFormat) {
     return layout;
 }
 
-DWORD VertexStride(DWORD vertexFormat) {
-    return DecodeVertexFormat(vertexFormat).stride;
-}
-
 } // namespace plat::raster

@@ -48,9 +48,9 @@ void D3DTest::AttachZBuffer(IDirectDrawSurface7* target, const DDPIXELFORMAT& fo
     DDSURFACEDESC2 desc{};
     desc.dwSize = sizeof desc;
     target->GetSurfaceDesc(&desc);
-    Ref<IDirectDrawSurface7> z = NewTarget(static_cast<int>(desc.dwWidth),
-                                           static_cast<int>(desc.dwHeight), format,
-                                           DDSCAPS_ZBUFFER | DDSCAPS_SYSTEMMEMORY);
+    Ref<IDirectDrawSurface7> z =
+        NewTarget(static_cast<int>(desc.dwWidth), static_cast<int>(desc.dwHeight), format,
+                  DDSCAPS_ZBUFFER | DDSCAPS_SYSTEMMEMORY);
     ASSERT_TRUE(z);
     ASSERT_HR(DD_OK, target->AddAttachedSurface(z.get()));
 }

@@ -13,9 +13,9 @@ struct Releaser {
 };
 template <class T> using Ref = std::unique_ptr<T, Releaser>;
 
-#define EXPECT_HR(expected, actual)                                                          \
+#define EXPECT_HR(expected, actual)                                                                \
     EXPECT_EQ(static_cast<uint32_t>(expected), static_cast<uint32_t>(actual))
-#define ASSERT_HR(expected, actual)                                                          \
+#define ASSERT_HR(expected, actual)                                                                \
     ASSERT_EQ(static_cast<uint32_t>(expected), static_cast<uint32_t>(actual))
 
 DDPIXELFORMAT DepthFormat(DWORD bits, DWORD depthMask, DWORD stencilMask = 0);
@@ -26,12 +26,12 @@ protected:
     void TearDown() override;
 
     // An off-screen 3D render target (5-6-5 in system memory unless told otherwise).
-    Ref<IDirectDrawSurface7> NewTarget(int width, int height,
-                                       const DDPIXELFORMAT& format = plat::Format565(),
-                                       DWORD caps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE |
-                                                    DDSCAPS_SYSTEMMEMORY);
+    Ref<IDirectDrawSurface7>
+    NewTarget(int width, int height, const DDPIXELFORMAT& format = plat::Format565(),
+              DWORD caps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE | DDSCAPS_SYSTEMMEMORY);
     // A Z-buffer of the target's size attached to it (the target holds the reference).
-    void AttachZBuffer(IDirectDrawSurface7* target, const DDPIXELFORMAT& format = DepthFormat(16, 0xFFFF));
+    void AttachZBuffer(IDirectDrawSurface7* target,
+                       const DDPIXELFORMAT& format = DepthFormat(16, 0xFFFF));
     Ref<IDirect3DDevice7> NewDevice(IDirectDrawSurface7* target,
                                     REFCLSID type = IID_IDirect3DRGBDevice);
     Ref<IDirectDrawSurface7> NewTexture(int width, int height,

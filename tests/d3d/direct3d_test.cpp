@@ -104,7 +104,8 @@ TEST_F(Direct3DTest, EachDeviceTypeCanBeMadeOnATarget) {
         Ref<IDirect3DDevice7> device = NewDevice(target.get(), *type);
         ASSERT_TRUE(device);
         IDirect3DDevice7* same = nullptr;
-        ASSERT_HR(S_OK, device->QueryInterface(IID_IDirect3DDevice7, reinterpret_cast<void**>(&same)));
+        ASSERT_HR(S_OK,
+                  device->QueryInterface(IID_IDirect3DDevice7, reinterpret_cast<void**>(&same)));
         EXPECT_EQ(device.get(), same);
         same->Release();
     }
@@ -131,7 +132,8 @@ TEST_F(Direct3DTest, AnInjectedFailureFailsOneCreation) {
     Ref<IDirectDrawSurface7> target = NewTarget(16, 16);
     plat::test::FailCall("IDirect3D7::CreateDevice");
     IDirect3DDevice7* device = nullptr;
-    EXPECT_HR(DDERR_GENERIC, m_direct3D->CreateDevice(IID_IDirect3DHALDevice, target.get(), &device));
+    EXPECT_HR(DDERR_GENERIC,
+              m_direct3D->CreateDevice(IID_IDirect3DHALDevice, target.get(), &device));
     EXPECT_EQ(nullptr, device);
     EXPECT_TRUE(NewDevice(target.get(), IID_IDirect3DHALDevice));
 }
@@ -156,7 +158,8 @@ TEST_F(Direct3DTest, CreationChecksTheTargetAndTheType) {
     for (const TargetCase& c : kCases) {
         Ref<IDirectDrawSurface7> target = NewTarget(8, 8, c.format, c.caps);
         IDirect3DDevice7* device = nullptr;
-        EXPECT_HR(c.expected, m_direct3D->CreateDevice(IID_IDirect3DRGBDevice, target.get(), &device))
+        EXPECT_HR(c.expected,
+                  m_direct3D->CreateDevice(IID_IDirect3DRGBDevice, target.get(), &device))
             << c.name;
         EXPECT_EQ(c.expected == D3D_OK, device != nullptr) << c.name;
         if (device)
@@ -168,18 +171,21 @@ TEST_F(Direct3DTest, CreationChecksTheTargetAndTheType) {
               m_direct3D->CreateDevice(IID_IDirect3DRefDevice, target.get(), &device));
     EXPECT_HR(DDERR_INVALIDPARAMS,
               m_direct3D->CreateDevice(IID_IDirect3DTnLHalDevice, target.get(), &device));
-    EXPECT_HR(DDERR_INVALIDPARAMS, m_direct3D->CreateDevice(IID_IDirect3DRGBDevice, nullptr, &device));
-    EXPECT_HR(DDERR_INVALIDPARAMS, m_direct3D->CreateDevice(IID_IDirect3DRGBDevice, target.get(), nullptr));
+    EXPECT_HR(DDERR_INVALIDPARAMS,
+              m_direct3D->CreateDevice(IID_IDirect3DRGBDevice, nullptr, &device));
+    EXPECT_HR(DDERR_INVALIDPARAMS,
+              m_direct3D->CreateDevice(IID_IDirect3DRGBDevice, target.get(), nullptr));
     EXPECT_EQ(nullptr, device);
 }
 
 TEST_F(Direct3DTest, ALostTargetTakesNoDevice) {
-    Ref<IDirectDrawSurface7> target =
-        NewTarget(8, 8, plat::Format565(), DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE | DDSCAPS_VIDEOMEMORY);
+    Ref<IDirectDrawSurface7> target = NewTarget(
+        8, 8, plat::Format565(), DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE | DDSCAPS_VIDEOMEMORY);
     ASSERT_HR(DD_OK, m_directDraw->SetCooperativeLevel(nullptr, DDSCL_NORMAL)); // loses it
     ASSERT_HR(DDERR_SURFACELOST, target->IsLost());
     IDirect3DDevice7* device = nullptr;
-    EXPECT_HR(DDERR_SURFACELOST, m_direct3D->CreateDevice(IID_IDirect3DRGBDevice, target.get(), &device));
+    EXPECT_HR(DDERR_SURFACELOST,
+              m_direct3D->CreateDevice(IID_IDirect3DRGBDevice, target.get(), &device));
 }
 
 TEST_F(Direct3DTest, DevicesKeepWhatTheyUseAliveAndLeaveNothingBehind) {

@@ -85,8 +85,8 @@ TEST_F(DrawingTest, ClearFillsTargetAndDepthOverTheViewport) {
     Fill(m_target.get(), 0xFFFF);
     D3DVIEWPORT7 vp{8, 4, 32, 20, 0, 1};
     ASSERT_HR(D3D_OK, m_device->SetViewport(&vp));
-    ASSERT_HR(D3D_OK, m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x00000022,
-                                      0.5f, 0));
+    ASSERT_HR(D3D_OK,
+              m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x00000022, 0.5f, 0));
     EXPECT_EQ(0x0004u, PixelAt(m_target.get(), 8, 4)); // blue 34 in five bits
     EXPECT_EQ(0x0004u, PixelAt(m_target.get(), 39, 23));
     EXPECT_EQ(0xFFFFu, PixelAt(m_target.get(), 7, 4));
@@ -95,7 +95,11 @@ TEST_F(DrawingTest, ClearFillsTargetAndDepthOverTheViewport) {
     EXPECT_EQ(32768u, PixelAt(ZBuffer(), 20, 10));
     EXPECT_EQ(0u, PixelAt(ZBuffer(), 0, 0));
 
-    D3DRECT rect{{10}, {5}, {{12}}, {{100}}};
+    D3DRECT rect;
+    rect.x1 = 10;
+    rect.y1 = 5;
+    rect.x2 = 12;
+    rect.y2 = 100;
     ASSERT_HR(D3D_OK, m_device->Clear(1, &rect, D3DCLEAR_TARGET, 0x00FFFFFF, 0, 0));
     EXPECT_EQ(0xFFFFu, PixelAt(m_target.get(), 11, 23));
     EXPECT_EQ(0x0004u, PixelAt(m_target.get(), 12, 23));
@@ -153,18 +157,54 @@ TEST_F(DrawingTest, DrawsRefuseBadPrimitivesWithoutTouchingAnything) {
     const BadDraw kCases[] = {
         {"points", D3DPT_POINTLIST, kMeshFormat, 3, false, {}, 0, D3DERR_INVALIDPRIMITIVETYPE},
         {"strip", D3DPT_TRIANGLESTRIP, kMeshFormat, 3, false, {}, 0, D3DERR_INVALIDPRIMITIVETYPE},
-        {"transformed vertices", D3DPT_TRIANGLELIST, D3DFVF_XYZRHW, 3, false, {}, 0,
+        {"transformed vertices",
+         D3DPT_TRIANGLELIST,
+         D3DFVF_XYZRHW,
+         3,
+         false,
+         {},
+         0,
          D3DERR_INVALIDVERTEXTYPE},
-        {"unknown format bits", D3DPT_TRIANGLELIST, kMeshFormat | 0x1000, 3, false, {}, 0,
+        {"unknown format bits",
+         D3DPT_TRIANGLELIST,
+         kMeshFormat | 0x1000,
+         3,
+         false,
+         {},
+         0,
          D3DERR_INVALIDVERTEXTYPE},
-        {"no position", D3DPT_TRIANGLELIST, D3DFVF_NORMAL, 3, false, {}, 0,
+        {"no position",
+         D3DPT_TRIANGLELIST,
+         D3DFVF_NORMAL,
+         3,
+         false,
+         {},
+         0,
          D3DERR_INVALIDVERTEXTYPE},
         {"two vertices", D3DPT_TRIANGLELIST, kMeshFormat, 2, false, {}, 0, DDERR_INVALIDPARAMS},
-        {"four indices", D3DPT_TRIANGLELIST, kMeshFormat, 3, true, {0, 1, 2, 0}, 4,
+        {"four indices",
+         D3DPT_TRIANGLELIST,
+         kMeshFormat,
+         3,
+         true,
+         {0, 1, 2, 0},
+         4,
          DDERR_INVALIDPARAMS},
-        {"index past the vertices", D3DPT_TRIANGLELIST, kMeshFormat, 3, true, {0, 1, 3}, 3,
+        {"index past the vertices",
+         D3DPT_TRIANGLELIST,
+         kMeshFormat,
+         3,
+         true,
+         {0, 1, 3},
+         3,
          DDERR_INVALIDPARAMS},
-        {"too many vertices", D3DPT_TRIANGLELIST, kMeshFormat, 0x10002, false, {}, 0,
+        {"too many vertices",
+         D3DPT_TRIANGLELIST,
+         kMeshFormat,
+         0x10002,
+         false,
+         {},
+         0,
          DDERR_INVALIDPARAMS},
     };
     Place(0, 0, -8);
@@ -172,12 +212,12 @@ TEST_F(DrawingTest, DrawsRefuseBadPrimitivesWithoutTouchingAnything) {
     for (const BadDraw& c : kCases) {
         WORD indices[4];
         std::copy(c.indices, c.indices + 4, indices);
-        HRESULT hr = c.indexed ? m_device->DrawIndexedPrimitive(
-                                     c.type, c.format, const_cast<MeshVertex*>(kParticle),
-                                     c.vertexCount, indices, c.indexCount, 0)
-                               : m_device->DrawPrimitive(c.type, c.format,
-                                                         const_cast<MeshVertex*>(kParticle),
-                                                         c.vertexCount, 0);
+        HRESULT hr =
+            c.indexed ? m_device->DrawIndexedPrimitive(c.type, c.format,
+                                                       const_cast<MeshVertex*>(kParticle),
+                                                       c.vertexCount, indices, c.indexCount, 0)
+                      : m_device->DrawPrimitive(
+                            c.type, c.format, const_cast<MeshVertex*>(kParticle), c.vertexCount, 0);
         EXPECT_HR(c.expected, hr) << c.name;
     }
     EXPECT_HR(DDERR_INVALIDPARAMS,
@@ -198,17 +238,15 @@ TEST_F(DrawingTest, DrawingOutsideASceneIsRefused) {
 }
 
 TEST_F(DrawingTest, ALostTargetRefusesDrawsAndClears) {
-    Ref<IDirectDrawSurface7> target =
-        NewTarget(16, 16, plat::Format565(),
-                  DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE | DDSCAPS_VIDEOMEMORY);
+    Ref<IDirectDrawSurface7> target = NewTarget(
+        16, 16, plat::Format565(), DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE | DDSCAPS_VIDEOMEMORY);
     Ref<IDirect3DDevice7> device = NewDevice(target.get(), IID_IDirect3DHALDevice);
     ASSERT_HR(DD_OK, m_directDraw->SetCooperativeLevel(nullptr, DDSCL_NORMAL));
     ASSERT_HR(DDERR_SURFACELOST, target->IsLost());
     EXPECT_HR(DDERR_SURFACELOST, device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1, 0));
     ASSERT_HR(D3D_OK, device->BeginScene());
-    EXPECT_HR(DDERR_SURFACELOST,
-              device->DrawPrimitive(D3DPT_TRIANGLELIST, kMeshFormat,
-                                    const_cast<MeshVertex*>(kParticle), 3, 0));
+    EXPECT_HR(DDERR_SURFACELOST, device->DrawPrimitive(D3DPT_TRIANGLELIST, kMeshFormat,
+                                                       const_cast<MeshVertex*>(kParticle), 3, 0));
     ASSERT_HR(DD_OK, target->Restore());
     EXPECT_HR(D3D_OK, device->DrawPrimitive(D3DPT_TRIANGLELIST, kMeshFormat,
                                             const_cast<MeshVertex*>(kParticle), 3, 0));
@@ -235,8 +273,8 @@ TEST_F(DrawingTest, DrawingOnThePrimarySurfaceShowsIt) {
 }
 
 TEST_F(DrawingTest, TexturesMustBeTextureSurfacesTheRasterizerReads) {
-    Ref<IDirectDrawSurface7> plain = NewTarget(4, 4, plat::Format565(),
-                                               DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY);
+    Ref<IDirectDrawSurface7> plain =
+        NewTarget(4, 4, plat::Format565(), DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY);
     EXPECT_HR(DDERR_INVALIDPARAMS, m_device->SetTexture(0, plain.get()));
     Ref<IDirectDrawSurface7> eightBit = NewTexture(4, 4, plat::Format8Palettized());
     EXPECT_HR(DDERR_INVALIDPIXELFORMAT, m_device->SetTexture(0, eightBit.get()));

@@ -33,7 +33,8 @@ protected:
     }
     DWORD StageState(DWORD stage, D3DTEXTURESTAGESTATETYPE state) {
         DWORD value = 0xDEADBEEF;
-        EXPECT_HR(D3D_OK, m_device->GetTextureStageState(stage, state, &value)) << "state " << state;
+        EXPECT_HR(D3D_OK, m_device->GetTextureStageState(stage, state, &value))
+            << "state " << state;
         return value;
     }
 
@@ -159,14 +160,11 @@ TEST_F(StateTest, TransformsViewportMaterialAndTextureStartEmpty) {
 
 // The initial state the device code gives every new device.
 TEST_F(StateTest, WhatIsSetIsWhatIsRead) {
-    const Default kStates[] = {{D3DRENDERSTATE_EXTENTS, TRUE},
-                               {D3DRENDERSTATE_ZENABLE, D3DZB_TRUE},
-                               {D3DRENDERSTATE_DITHERENABLE, TRUE},
-                               {D3DRENDERSTATE_SPECULARENABLE, FALSE},
-                               {D3DRENDERSTATE_NORMALIZENORMALS, TRUE},
-                               {D3DRENDERSTATE_LIGHTING, TRUE},
-                               {D3DRENDERSTATE_AMBIENT, 0x00404040},
-                               {D3DRENDERSTATE_SHADEMODE, D3DSHADE_GOURAUD}};
+    const Default kStates[] = {
+        {D3DRENDERSTATE_EXTENTS, TRUE},          {D3DRENDERSTATE_ZENABLE, D3DZB_TRUE},
+        {D3DRENDERSTATE_DITHERENABLE, TRUE},     {D3DRENDERSTATE_SPECULARENABLE, FALSE},
+        {D3DRENDERSTATE_NORMALIZENORMALS, TRUE}, {D3DRENDERSTATE_LIGHTING, TRUE},
+        {D3DRENDERSTATE_AMBIENT, 0x00404040},    {D3DRENDERSTATE_SHADEMODE, D3DSHADE_GOURAUD}};
     for (const Default& s : kStates) {
         ASSERT_HR(D3D_OK, m_device->SetRenderState(s.state, s.value));
         EXPECT_EQ(s.value, RenderState(s.state));
@@ -255,8 +253,12 @@ TEST_F(StateTest, SetLightRefusesLightsThatCannotBe) {
         {"unknown type", [](D3DLIGHT7& l) { l.dltType = D3DLIGHT_PARALLELPOINT; }},
         {"negative range", [](D3DLIGHT7& l) { l.dvRange = -1; }},
         {"range past the maximum", [](D3DLIGHT7& l) { l.dvRange = 2e19f; }},
-        {"range not a number", [](D3DLIGHT7& l) { l.dvRange = std::numeric_limits<float>::quiet_NaN(); }},
-        {"no direction", [](D3DLIGHT7& l) { l.dvDirection = {{0}, {0}, {0}}; }},
+        {"range not a number",
+         [](D3DLIGHT7& l) { l.dvRange = std::numeric_limits<float>::quiet_NaN(); }},
+        {"no direction",
+         [](D3DLIGHT7& l) {
+             l.dvDirection = {{0}, {0}, {0}};
+         }},
         {"spot cone wider inside than outside",
          [](D3DLIGHT7& l) {
              l.dltType = D3DLIGHT_SPOT;
@@ -280,8 +282,7 @@ TEST_F(StateTest, SetLightRefusesLightsThatCannotBe) {
 }
 
 TEST_F(StateTest, SetCallsRefuseWhatTheDeviceDoesNotKnow) {
-    EXPECT_HR(DDERR_INVALIDPARAMS,
-              m_device->SetRenderState(static_cast<D3DRENDERSTATETYPE>(3), 0));
+    EXPECT_HR(DDERR_INVALIDPARAMS, m_device->SetRenderState(static_cast<D3DRENDERSTATETYPE>(3), 0));
     EXPECT_HR(DDERR_INVALIDPARAMS,
               m_device->SetRenderState(static_cast<D3DRENDERSTATETYPE>(1000), 0));
     EXPECT_HR(DDERR_INVALIDPARAMS, m_device->SetRenderState(D3DRENDERSTATE_CULLMODE, 4));
@@ -293,7 +294,8 @@ TEST_F(StateTest, SetCallsRefuseWhatTheDeviceDoesNotKnow) {
               m_device->GetRenderState(static_cast<D3DRENDERSTATETYPE>(1000), &value));
     EXPECT_HR(DDERR_INVALIDPARAMS, m_device->GetRenderState(D3DRENDERSTATE_ZENABLE, nullptr));
 
-    EXPECT_HR(DDERR_INVALIDPARAMS, m_device->SetTextureStageState(8, D3DTSS_COLOROP, D3DTOP_DISABLE));
+    EXPECT_HR(DDERR_INVALIDPARAMS,
+              m_device->SetTextureStageState(8, D3DTSS_COLOROP, D3DTOP_DISABLE));
     EXPECT_HR(DDERR_INVALIDPARAMS, m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_ADD));
     EXPECT_HR(DDERR_INVALIDPARAMS, m_device->SetTextureStageState(0, D3DTSS_COLORARG1, 0x10));
     EXPECT_HR(DDERR_INVALIDPARAMS,

@@ -24,6 +24,15 @@ void Clear(RasterHarness& h, std::vector<D3DRECT> rects, DWORD flags, D3DCOLOR c
                         rects.empty() ? nullptr : rects.data(), flags, color, z, stencil);
 }
 
+D3DRECT Rect(LONG x1, LONG y1, LONG x2, LONG y2) {
+    D3DRECT r;
+    r.x1 = x1;
+    r.y1 = y1;
+    r.x2 = x2;
+    r.y2 = y2;
+    return r;
+}
+
 struct ColorCase {
     Format format;
     D3DCOLOR color;
@@ -54,10 +63,10 @@ TEST_F(RasterTest, ClearRectanglesAreClippedToTheViewport) {
     RasterHarness h(8, 6);
     h.state.viewport = {1, 1, 6, 4, 0, 1};
     Clear(h,
-          {{{0}, {0}, {{3}}, {{2}}},      // overlaps the viewport's top-left corner
-           {{5}, {3}, {{20}}, {{20}}},    // runs past the viewport and the buffer
-           {{4}, {1}, {{3}}, {{5}}},      // inverted: empty
-           {{-50}, {-50}, {{-40}}, {{-40}}}}, // outside everything
+          {Rect(0, 0, 3, 2),          // overlaps the viewport's top-left corner
+           Rect(5, 3, 20, 20),        // runs past the viewport and the buffer
+           Rect(4, 1, 3, 5),          // inverted: empty
+           Rect(-50, -50, -40, -40)}, // outside everything
           D3DCLEAR_TARGET, 0x00FFFFFF, 1.0f);
     EXPECT_EQ("........\n"
               ".##.....\n"
@@ -75,8 +84,8 @@ struct DepthStencilCase {
 
 TEST_F(RasterTest, ClearWritesDepthAndStencilBitsSeparately) {
     const DepthStencilCase kCases[] = {
-        {D3DCLEAR_ZBUFFER, 0x80000033},                  // depth 0.5, stencil kept
-        {D3DCLEAR_STENCIL, 0x123456A5},                  // stencil 0xA5, depth kept
+        {D3DCLEAR_ZBUFFER, 0x80000033}, // depth 0.5, stencil kept
+        {D3DCLEAR_STENCIL, 0x123456A5}, // stencil 0xA5, depth kept
         {D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0x800000A5},
     };
     for (const DepthStencilCase& c : kCases) {

@@ -22,9 +22,13 @@ std::vector<ColorVertex> Vertices(const Triangle& t, D3DCOLOR color = 0xFFFFFF) 
     return {{t.x0, t.y0, 0.5f, color}, {t.x1, t.y1, 0.5f, color}, {t.x2, t.y2, 0.5f, color}};
 }
 
-void PrintTo(const Triangle& t, std::ostream* os) { *os << t.name; }
+void PrintTo(const Triangle& t, std::ostream* os) {
+    *os << t.name;
+}
 
-Triangle Reversed(const Triangle& t) { return {t.name, t.x0, t.y0, t.x2, t.y2, t.x1, t.y1}; }
+Triangle Reversed(const Triangle& t) {
+    return {t.name, t.x0, t.y0, t.x2, t.y2, t.x1, t.y1};
+}
 
 void ToRef(const Triangle& t, RefVertex v[3], double offsetX = 0, double offsetY = 0) {
     v[0] = {t.x0 + offsetX, t.y0 + offsetY, 0.5, 1, 1, 1};

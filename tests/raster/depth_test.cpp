@@ -21,9 +21,9 @@ struct FuncCase {
 
 TEST_F(RasterTest, EachComparisonPassesItsRelations) {
     const FuncCase kCases[] = {
-        {D3DCMP_NEVER, false, false, false},    {D3DCMP_LESS, true, false, false},
-        {D3DCMP_EQUAL, false, true, false},     {D3DCMP_LESSEQUAL, true, true, false},
-        {D3DCMP_GREATER, false, false, true},   {D3DCMP_NOTEQUAL, true, false, true},
+        {D3DCMP_NEVER, false, false, false},      {D3DCMP_LESS, true, false, false},
+        {D3DCMP_EQUAL, false, true, false},       {D3DCMP_LESSEQUAL, true, true, false},
+        {D3DCMP_GREATER, false, false, true},     {D3DCMP_NOTEQUAL, true, false, true},
         {D3DCMP_GREATEREQUAL, false, true, true}, {D3DCMP_ALWAYS, true, true, true},
     };
     const float stored = 0.5f;
@@ -34,7 +34,8 @@ TEST_F(RasterTest, EachComparisonPassesItsRelations) {
             h.state.renderState[D3DRENDERSTATE_ZFUNC] = c.func;
             h.Draw(Square(z, 0x00FFFFFF));
             bool expected = z < stored ? c.nearer : (z == stored ? c.equal : c.farther);
-            uint32_t expectedDepth = static_cast<uint32_t>(std::lround((expected ? z : stored) * 65535.0));
+            uint32_t expectedDepth =
+                static_cast<uint32_t>(std::lround((expected ? z : stored) * 65535.0));
             EXPECT_EQ(expected ? 0xFFFFFFu : 0u, h.color.Get(3, 3))
                 << "func " << c.func << " z " << z;
             EXPECT_EQ(expectedDepth, h.depth.Get(3, 3)) << "func " << c.func << " z " << z;
@@ -74,8 +75,9 @@ TEST_F(RasterTest, WithDepthDisabledLaterTrianglesCoverEarlierOnes) {
 }
 
 TEST_F(RasterTest, InterpolatedDepthMatchesTheReference) {
-    const std::vector<ColorVertex> slope = {
-        {0.5f, 0.5f, 0.1f, 0x00FFFFFF}, {31.25f, 4, 0.9f, 0x00FFFFFF}, {6, 31.5f, 0.45f, 0x00FFFFFF}};
+    const std::vector<ColorVertex> slope = {{0.5f, 0.5f, 0.1f, 0x00FFFFFF},
+                                            {31.25f, 4, 0.9f, 0x00FFFFFF},
+                                            {6, 31.5f, 0.45f, 0x00FFFFFF}};
     RasterHarness h(32, 32);
     h.Draw(slope);
     plat::PixelBuffer color, depth;
@@ -90,7 +92,8 @@ TEST_F(RasterTest, InterpolatedDepthMatchesTheReference) {
     RefDraw(color, &depth, v, RefOptions{});
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
-            EXPECT_NEAR(static_cast<double>(depth.Get(x, y)), static_cast<double>(h.depth.Get(x, y)), 1)
+            EXPECT_NEAR(static_cast<double>(depth.Get(x, y)),
+                        static_cast<double>(h.depth.Get(x, y)), 1)
                 << x << "," << y;
 }
 
@@ -132,7 +135,8 @@ TEST_F(RasterTest, NearAndFarPlanesCutTheTriangle) {
                 EXPECT_EQ(expected, actual) << x << "," << y << " z " << z;
             }
             if (actual) {
-                EXPECT_NEAR(z * 65535, static_cast<double>(h.depth.Get(x, y)), 1.0) << x << "," << y;
+                EXPECT_NEAR(z * 65535, static_cast<double>(h.depth.Get(x, y)), 1.0)
+                    << x << "," << y;
             }
         }
     EXPECT_GT(drawn, 100);

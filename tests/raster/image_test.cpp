@@ -9,7 +9,9 @@
 namespace {
 
 // The device's projection (w = z, near plane at z = 1) and a camera 10 units back.
-D3DMATRIX Perspective() { return {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 1, 0, 0, -1, 0}; }
+D3DMATRIX Perspective() {
+    return {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 1, 0, 0, -1, 0};
+}
 D3DMATRIX Translation(float x, float y, float z) {
     D3DMATRIX m = Identity();
     m._41 = x;
@@ -25,7 +27,9 @@ TEST_F(RasterTest, GouraudTrianglesInDepthOnDithered565) {
     h.Draw({{2.5f, 3.25f, 0.2f, 0x00FF0000},
             {60.75f, 10, 0.8f, 0x0000FF00},
             {20, 61.5f, 0.5f, 0x000000FF}});
-    h.Draw({{63, 40, 0.1f, 0x00FFFF00}, {5, 30.5f, 0.9f, 0x00FF00FF}, {45.0625f, 2, 0.4f, 0x0000FFFF}});
+    h.Draw({{63, 40, 0.1f, 0x00FFFF00},
+            {5, 30.5f, 0.9f, 0x00FF00FF},
+            {45.0625f, 2, 0.4f, 0x0000FFFF}});
     h.Draw({{30, 30, 0.0f, 0x00FFFFFF}, {70, 80, 0.0f, 0x00404040}, {10, 70, 1.0f, 0x00808080}});
     std::string diff = CompareWithReferenceImage(h.color, "gouraud_depth_565_dither");
     EXPECT_TRUE(diff.empty()) << diff;
@@ -86,9 +90,10 @@ TEST_F(RasterTest, TexturedFloorThroughTheNearPlaneOn555) {
     texture.Allocate(8, 8, plat::Format565());
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
-            texture.Put(x, y, plat::ColorToPixel((x + y) % 2 ? RGB(255, 255, 255)
-                                                             : RGB(32 * x, 128, 255 - 32 * y),
-                                                 texture.format));
+            texture.Put(x, y,
+                        plat::ColorToPixel((x + y) % 2 ? RGB(255, 255, 255)
+                                                       : RGB(32 * x, 128, 255 - 32 * y),
+                                           texture.format));
     RasterHarness h(64, 64, Format::Rgb555);
     h.texture = &texture;
     plat::raster::State& s = h.state;
@@ -102,8 +107,9 @@ TEST_F(RasterTest, TexturedFloorThroughTheNearPlaneOn555) {
         {3, -1, 0.25f, 0x00FF8080, 3, 0},  {3, -1, 12, 0x0080FF80, 3, 3}};
     h.Draw(D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1, floor, 6);
     s.textureStage[0][D3DTSS_COLOROP] = D3DTOP_DISABLE;
-    const TexturedVertex wall[3] = {
-        {-2, -2, 3, 0x00FFC000, 0, 0}, {2.5f, -1.5f, 6, 0x00FFC000, 0, 0}, {0, 1.5f, 4, 0x00C04000, 0, 0}};
+    const TexturedVertex wall[3] = {{-2, -2, 3, 0x00FFC000, 0, 0},
+                                    {2.5f, -1.5f, 6, 0x00FFC000, 0, 0},
+                                    {0, 1.5f, 4, 0x00C04000, 0, 0}};
     h.Draw(D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1, wall, 3);
     std::string diff = CompareWithReferenceImage(h.color, "textured_floor_555");
     EXPECT_TRUE(diff.empty()) << diff;

@@ -15,7 +15,9 @@ using plat::raster::Lighting;
 using Lit = plat::raster::Rgb; // a lit colour, channels 0 to 1
 using plat::raster::Vec3;
 
-D3DCOLORVALUE Cv(float r, float g, float b) { return {{r}, {g}, {b}, {1.0f}}; }
+D3DCOLORVALUE Cv(float r, float g, float b) {
+    return {{r}, {g}, {b}, {1.0f}};
+}
 
 D3DLIGHT7 Directional(D3DVECTOR direction, D3DCOLORVALUE diffuse,
                       D3DCOLORVALUE specular = Cv(0, 0, 0), D3DCOLORVALUE ambient = Cv(0, 0, 0)) {
@@ -52,7 +54,9 @@ struct LightCase {
     Lit diffuse, specularOut;
 };
 
-void PrintTo(const LightCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LightCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 D3DMATERIAL7 Material(D3DCOLORVALUE diffuse, D3DCOLORVALUE ambient, D3DCOLORVALUE specular,
                       D3DCOLORVALUE emissive, float power) {
@@ -72,44 +76,137 @@ const D3DCOLORVALUE kBlack = Cv(0, 0, 0);
 const D3DCOLORVALUE kWhite = Cv(1, 1, 1);
 
 const LightCase kCases[] = {
-    {"emissive only", Material(kWhite, kWhite, kWhite, Cv(0.2f, 0.4f, 0.6f), 1), 0, true, 0, {},
-     {0, 0, 5}, {0, 0, -1}, {0.2f, 0.4f, 0.6f}, {0, 0, 0}},
+    {"emissive only",
+     Material(kWhite, kWhite, kWhite, Cv(0.2f, 0.4f, 0.6f), 1),
+     0,
+     true,
+     0,
+     {},
+     {0, 0, 5},
+     {0, 0, -1},
+     {0.2f, 0.4f, 0.6f},
+     {0, 0, 0}},
     {"ambient state times material ambient",
-     Material(kBlack, Cv(1, 0.5f, 0.25f), kBlack, kBlack, 1), 0x00404040, false, 0, {}, {0, 0, 5},
-     {0, 0, -1}, {kQuarter, kQuarter * 0.5f, kQuarter * 0.25f}, {0, 0, 0}},
-    {"directional head on", Material(Cv(0.5f, 1, 0.25f), kBlack, kBlack, kBlack, 1), 0, false, 1,
-     Directional(kIntoScreen, Cv(1, 0.5f, 1)), {0, 0, 5}, {0, 0, -1}, {0.5f, 0.5f, 0.25f},
+     Material(kBlack, Cv(1, 0.5f, 0.25f), kBlack, kBlack, 1),
+     0x00404040,
+     false,
+     0,
+     {},
+     {0, 0, 5},
+     {0, 0, -1},
+     {kQuarter, kQuarter * 0.5f, kQuarter * 0.25f},
      {0, 0, 0}},
-    {"directional at sixty degrees", Material(kWhite, kBlack, kBlack, kBlack, 1), 0, false, 1,
-     Directional(kIntoScreen, kWhite), {0, 0, 5}, {kCos30, 0, -0.5f}, {0.5f, 0.5f, 0.5f},
+    {"directional head on",
+     Material(Cv(0.5f, 1, 0.25f), kBlack, kBlack, kBlack, 1),
+     0,
+     false,
+     1,
+     Directional(kIntoScreen, Cv(1, 0.5f, 1)),
+     {0, 0, 5},
+     {0, 0, -1},
+     {0.5f, 0.5f, 0.25f},
      {0, 0, 0}},
-    {"directional from behind", Material(kWhite, kBlack, kWhite, Cv(0.1f, 0.1f, 0.1f), 1), 0, true,
-     1, Directional(kIntoScreen, kWhite, kWhite), {0, 0, 5}, {0, 0, 1}, {0.1f, 0.1f, 0.1f},
+    {"directional at sixty degrees",
+     Material(kWhite, kBlack, kBlack, kBlack, 1),
+     0,
+     false,
+     1,
+     Directional(kIntoScreen, kWhite),
+     {0, 0, 5},
+     {kCos30, 0, -0.5f},
+     {0.5f, 0.5f, 0.5f},
      {0, 0, 0}},
-    {"light ambient", Material(kBlack, Cv(0.5f, 0.5f, 1), kBlack, kBlack, 1), 0, false, 1,
-     Directional(kIntoScreen, kBlack, kBlack, Cv(0.5f, 1, 0.25f)), {0, 0, 5}, {0, 0, -1},
-     {0.25f, 0.5f, 0.25f}, {0, 0, 0}},
-    {"specular disabled", Material(kBlack, kBlack, kWhite, kBlack, 1), 0, false, 1,
-     Directional(kIntoScreen, kBlack, kWhite), {0, 0, 5}, {0, 0, -1}, {0, 0, 0}, {0, 0, 0}},
-    {"specular head on", Material(kBlack, kBlack, Cv(1, 0.5f, 0.25f), kBlack, 8), 0, true, 1,
-     Directional(kIntoScreen, kBlack, kWhite), {0, 0, 5}, {0, 0, -1}, {0, 0, 0},
+    {"directional from behind",
+     Material(kWhite, kBlack, kWhite, Cv(0.1f, 0.1f, 0.1f), 1),
+     0,
+     true,
+     1,
+     Directional(kIntoScreen, kWhite, kWhite),
+     {0, 0, 5},
+     {0, 0, 1},
+     {0.1f, 0.1f, 0.1f},
+     {0, 0, 0}},
+    {"light ambient",
+     Material(kBlack, Cv(0.5f, 0.5f, 1), kBlack, kBlack, 1),
+     0,
+     false,
+     1,
+     Directional(kIntoScreen, kBlack, kBlack, Cv(0.5f, 1, 0.25f)),
+     {0, 0, 5},
+     {0, 0, -1},
+     {0.25f, 0.5f, 0.25f},
+     {0, 0, 0}},
+    {"specular disabled",
+     Material(kBlack, kBlack, kWhite, kBlack, 1),
+     0,
+     false,
+     1,
+     Directional(kIntoScreen, kBlack, kWhite),
+     {0, 0, 5},
+     {0, 0, -1},
+     {0, 0, 0},
+     {0, 0, 0}},
+    {"specular head on",
+     Material(kBlack, kBlack, Cv(1, 0.5f, 0.25f), kBlack, 8),
+     0,
+     true,
+     1,
+     Directional(kIntoScreen, kBlack, kWhite),
+     {0, 0, 5},
+     {0, 0, -1},
+     {0, 0, 0},
      {1, 0.5f, 0.25f}},
     // The halfway vector stays (0, 0, -1); N.H = cos 30 degrees, raised to the power 4.
-    {"specular power", Material(kBlack, kBlack, kWhite, kBlack, 4), 0, true, 1,
-     Directional(kIntoScreen, kBlack, kWhite), {0, 0, 5}, {0.5f, 0, -kCos30},
-     {0, 0, 0}, {0.5625f, 0.5625f, 0.5625f}},
-    {"clamped to one", Material(kWhite, kBlack, kBlack, Cv(0.8f, 0.3f, 0.8f), 1), 0, false, 1,
-     Directional(kIntoScreen, Cv(0.6f, 0.6f, 0.1f)), {0, 0, 5}, {0, 0, -1}, {1, 0.9f, 0.9f},
+    {"specular power",
+     Material(kBlack, kBlack, kWhite, kBlack, 4),
+     0,
+     true,
+     1,
+     Directional(kIntoScreen, kBlack, kWhite),
+     {0, 0, 5},
+     {0.5f, 0, -kCos30},
+     {0, 0, 0},
+     {0.5625f, 0.5625f, 0.5625f}},
+    {"clamped to one",
+     Material(kWhite, kBlack, kBlack, Cv(0.8f, 0.3f, 0.8f), 1),
+     0,
+     false,
+     1,
+     Directional(kIntoScreen, Cv(0.6f, 0.6f, 0.1f)),
+     {0, 0, 5},
+     {0, 0, -1},
+     {1, 0.9f, 0.9f},
      {0, 0, 0}},
-    {"zero normal keeps emissive and ambient", Material(kWhite, kWhite, kWhite, Cv(0.1f, 0.2f, 0.3f), 1),
-     0x00404040, true, 1, Directional({{0}, {-4}, {-1}}, kWhite, kWhite), {0, 0, 5}, {0, 0, 0},
-     {0.1f + kQuarter, 0.2f + kQuarter, 0.3f + kQuarter}, {0, 0, 0}},
+    {"zero normal keeps emissive and ambient",
+     Material(kWhite, kWhite, kWhite, Cv(0.1f, 0.2f, 0.3f), 1),
+     0x00404040,
+     true,
+     1,
+     Directional({{0}, {-4}, {-1}}, kWhite, kWhite),
+     {0, 0, 5},
+     {0, 0, 0},
+     {0.1f + kQuarter, 0.2f + kQuarter, 0.3f + kQuarter},
+     {0, 0, 0}},
     // At distance 2 with attenuation 1 / (1 + 0.5 d) half the light arrives.
-    {"point light attenuated", Material(kWhite, kWhite, kBlack, kBlack, 1), 0, false, 1,
-     Point({{0}, {0}, {0}}, 10, 1, 0.5f, kWhite, Cv(0.2f, 0.2f, 0.2f)), {0, 0, 2}, {0, 0, -1},
-     {0.6f, 0.6f, 0.6f}, {0, 0, 0}},
-    {"point light out of range", Material(kWhite, kWhite, kBlack, kBlack, 1), 0, false, 1,
-     Point({{0}, {0}, {0}}, 1.5f, 1, 0, kWhite, kWhite), {0, 0, 2}, {0, 0, -1}, {0, 0, 0},
+    {"point light attenuated",
+     Material(kWhite, kWhite, kBlack, kBlack, 1),
+     0,
+     false,
+     1,
+     Point({{0}, {0}, {0}}, 10, 1, 0.5f, kWhite, Cv(0.2f, 0.2f, 0.2f)),
+     {0, 0, 2},
+     {0, 0, -1},
+     {0.6f, 0.6f, 0.6f},
+     {0, 0, 0}},
+    {"point light out of range",
+     Material(kWhite, kWhite, kBlack, kBlack, 1),
+     0,
+     false,
+     1,
+     Point({{0}, {0}, {0}}, 1.5f, 1, 0, kWhite, kWhite),
+     {0, 0, 2},
+     {0, 0, -1},
+     {0, 0, 0},
      {0, 0, 0}},
 };
 
@@ -146,13 +243,13 @@ TEST_F(RasterTest, VertexColoursStandInForMaterialColours) {
     state.lights[0] = Directional(kIntoScreen, kWhite);
     state.lightCount = 1;
     Lit diffuse{}, specular{};
-    Lighting(state, true, false).Light({0, 0, 5}, {0, 0, -1}, {0.25f, 0.5f, 0.75f}, {0, 0, 0},
-                                       diffuse, specular);
+    Lighting(state, true, false)
+        .Light({0, 0, 5}, {0, 0, -1}, {0.25f, 0.5f, 0.75f}, {0, 0, 0}, diffuse, specular);
     EXPECT_NEAR(0.25f, diffuse.r, 1e-6f);
     EXPECT_NEAR(0.75f, diffuse.b, 1e-6f);
     state.renderState[D3DRENDERSTATE_COLORVERTEX] = FALSE;
-    Lighting(state, true, false).Light({0, 0, 5}, {0, 0, -1}, {0.25f, 0.5f, 0.75f}, {0, 0, 0},
-                                       diffuse, specular);
+    Lighting(state, true, false)
+        .Light({0, 0, 5}, {0, 0, -1}, {0.25f, 0.5f, 0.75f}, {0, 0, 0}, diffuse, specular);
     EXPECT_NEAR(1.0f, diffuse.r, 1e-6f);
 }
 

@@ -39,7 +39,9 @@ DDPIXELFORMAT DepthFormat(DWORD bits, DWORD depthMask, DWORD stencilMask) {
     return f;
 }
 
-D3DMATRIX Identity() { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; }
+D3DMATRIX Identity() {
+    return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+}
 
 D3DMATRIX PixelProjection(int width, int height) {
     D3DMATRIX m = Identity();
@@ -73,8 +75,8 @@ void RasterHarness::Draw(DWORD format, const void* vertices, DWORD count, const 
 
 void RasterHarness::ClearAll(D3DCOLOR c, float z) {
     plat::raster::Targets targets{&color, &depth, nullptr};
-    plat::raster::Clear(targets, state.viewport, 0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, c, z,
-                  0);
+    plat::raster::Clear(targets, state.viewport, 0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, c,
+                        z, 0);
 }
 
 namespace {
@@ -106,7 +108,8 @@ bool Close(const Rgb& a, const Rgb& b, int tolerance) {
 
 } // namespace
 
-int CountDifferences(const plat::PixelBuffer& expected, const plat::PixelBuffer& actual, int tolerance) {
+int CountDifferences(const plat::PixelBuffer& expected, const plat::PixelBuffer& actual,
+                     int tolerance) {
     int n = 0;
     for (int y = 0; y < expected.height; ++y)
         for (int x = 0; x < expected.width; ++x)
@@ -114,7 +117,8 @@ int CountDifferences(const plat::PixelBuffer& expected, const plat::PixelBuffer&
     return n;
 }
 
-std::string Differences(const plat::PixelBuffer& expected, const plat::PixelBuffer& actual, int tolerance) {
+std::string Differences(const plat::PixelBuffer& expected, const plat::PixelBuffer& actual,
+                        int tolerance) {
     std::string text;
     int shown = 0;
     for (int y = 0; y < expected.height && shown < 8; ++y)

@@ -70,5 +70,7 @@ std::string ToString(const Rgb& c);
 
 // "x,y: expected ... actual ..." lines for the first few pixels of two buffers whose channels
 // differ by more than tolerance steps.
-std::string Differences(const plat::PixelBuffer& expected, const plat::PixelBuffer& actual, int tolerance = 0);
-int CountDifferences(const plat::PixelBuffer& expected, const plat::PixelBuffer& actual, int tolerance = 0);
+std::string Differences(const plat::PixelBuffer& expected, const plat::PixelBuffer& actual,
+                        int tolerance = 0);
+int CountDifferences(const plat::PixelBuffer& expected, const plat::PixelBuffer& actual,
+                     int tolerance = 0);

@@ -25,8 +25,7 @@ std::vector<uint8_t> ReadPpm(const std::filesystem::path& path, int width, int h
     std::ifstream in(path, std::ios::binary);
     std::string magic;
     int w = 0, h = 0, max = 0;
-    if (!(in >> magic >> w >> h >> max) || magic != "P6" || w != width || h != height ||
-        max != 255)
+    if (!(in >> magic >> w >> h >> max) || magic != "P6" || w != width || h != height || max != 255)
         return {};
     in.get(); // the single white space before the pixels
     std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
@@ -56,7 +55,8 @@ std::string CompareWithReferenceImage(const plat::PixelBuffer& buffer, const std
         if (std::equal(actual.begin() + i, actual.begin() + i + 3, expected.begin() + i))
             continue;
         if (++differing <= 5) {
-            int x = static_cast<int>(i / 3) % buffer.width, y = static_cast<int>(i / 3) / buffer.width;
+            int x = static_cast<int>(i / 3) % buffer.width,
+                y = static_cast<int>(i / 3) / buffer.width;
             report += std::to_string(x) + "," + std::to_string(y) + ": expected (" +
                       std::to_string(expected[i]) + "," + std::to_string(expected[i + 1]) + "," +
                       std::to_string(expected[i + 2]) + ") actual (" + std::to_string(actual[i]) +

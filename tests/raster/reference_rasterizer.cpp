@@ -11,10 +11,14 @@ struct Fixed {
     int64_t x, y; // 1/16 pixel
 };
 
-Fixed Snap(const RefVertex& v) { return {std::llround(v.x * 16), std::llround(v.y * 16)}; }
+Fixed Snap(const RefVertex& v) {
+    return {std::llround(v.x * 16), std::llround(v.y * 16)};
+}
 
 // Twice the signed area of (a, b, p): positive when p lies clockwise of a -> b on the screen.
-int64_t Cross(Fixed a, Fixed b, Fixed p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
+int64_t Cross(Fixed a, Fixed b, Fixed p) {
+    return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+}
 
 // A top edge is horizontal with the triangle below it; a left edge has the triangle to its
 // right.
@@ -102,15 +106,15 @@ bool RefCovers(const RefVertex v[3], int px, int py) {
     return Weights(v, px, py, w);
 }
 
-uint32_t RefPixel(double r, double g, double b, const DDPIXELFORMAT& f, bool dither, int x,
-                  int y) {
+uint32_t RefPixel(double r, double g, double b, const DDPIXELFORMAT& f, bool dither, int x, int y) {
     bool sixteen = f.dwRGBBitCount == 16;
     return Channel(r, f.dwRBitMask, dither && sixteen, x, y) |
            Channel(g, f.dwGBitMask, dither && sixteen, x, y) |
            Channel(b, f.dwBBitMask, dither && sixteen, x, y);
 }
 
-void RefDraw(plat::PixelBuffer& color, plat::PixelBuffer* depth, const RefVertex v[3], const RefOptions& o) {
+void RefDraw(plat::PixelBuffer& color, plat::PixelBuffer* depth, const RefVertex v[3],
+             const RefOptions& o) {
     Fixed f[3] = {Snap(v[0]), Snap(v[1]), Snap(v[2])};
     int64_t area = Cross(f[0], f[1], f[2]);
     if ((area > 0 && o.cull == D3DCULL_CW) || (area < 0 && o.cull == D3DCULL_CCW))

@@ -27,7 +27,8 @@ struct RefOptions {
 bool RefCovers(const RefVertex v[3], int px, int py);
 
 // Draws into a 5-6-5, 5-5-5 or 32-bit colour buffer and an optional 16-bit depth buffer.
-void RefDraw(plat::PixelBuffer& color, plat::PixelBuffer* depth, const RefVertex v[3], const RefOptions& o);
+void RefDraw(plat::PixelBuffer& color, plat::PixelBuffer* depth, const RefVertex v[3],
+             const RefOptions& o);
 
 // The pixel a colour becomes at (x, y) without and with ordered dithering.
 uint32_t RefPixel(double r, double g, double b, const DDPIXELFORMAT& format, bool dither, int x,

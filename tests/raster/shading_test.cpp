@@ -7,7 +7,9 @@
 
 namespace {
 
-double Channel(D3DCOLOR c, int shift) { return ((c >> shift) & 0xFF) / 255.0; }
+double Channel(D3DCOLOR c, int shift) {
+    return ((c >> shift) & 0xFF) / 255.0;
+}
 
 RefVertex ToRef(const ColorVertex& v) {
     return {v.x, v.y, v.z, Channel(v.color, 16), Channel(v.color, 8), Channel(v.color, 0)};
@@ -47,19 +49,17 @@ TEST_P(GouraudTest, MatchesTheReferenceWithinOneStep) {
         << Differences(expected, h.color, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, GouraudTest,
-                         ::testing::Values(ShadingCase{Format::Rgb565, false},
-                                           ShadingCase{Format::Rgb565, true},
-                                           ShadingCase{Format::Rgb555, false},
-                                           ShadingCase{Format::Rgb555, true},
-                                           ShadingCase{Format::Xrgb8888, false},
-                                           ShadingCase{Format::Xrgb8888, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Formats, GouraudTest,
+    ::testing::Values(ShadingCase{Format::Rgb565, false}, ShadingCase{Format::Rgb565, true},
+                      ShadingCase{Format::Rgb555, false}, ShadingCase{Format::Rgb555, true},
+                      ShadingCase{Format::Xrgb8888, false}, ShadingCase{Format::Xrgb8888, true}));
 
 TEST_F(RasterTest, FlatShadingTakesTheFirstVertexColourInEitherWinding) {
     const D3DCOLOR first = 0x00C08040;
     for (bool reversed : {false, true}) {
-        std::vector<ColorVertex> t = {{2, 2, 0.5f, first}, {14, 3, 0.5f, 0x0000FF00},
-                                      {4, 14, 0.5f, 0x000000FF}};
+        std::vector<ColorVertex> t = {
+            {2, 2, 0.5f, first}, {14, 3, 0.5f, 0x0000FF00}, {4, 14, 0.5f, 0x000000FF}};
         if (reversed)
             std::swap(t[1], t[2]);
         RasterHarness h(16, 16);
@@ -84,11 +84,10 @@ TEST_F(RasterTest, PlainColoursTruncateLikeAColourFill) {
         for (D3DCOLOR color : kColors) {
             RasterHarness h(8, 8, format);
             h.Draw({{0, 0, 0.5f, color}, {8, 0, 0.5f, color}, {0, 8, 0.5f, color}});
-            uint32_t fill =
-                plat::ColorToPixel(RGB((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF),
-                                   h.color.format);
-            EXPECT_EQ(fill, h.color.Get(1, 1)) << FormatName(format) << " colour " << std::hex
-                                               << color;
+            uint32_t fill = plat::ColorToPixel(
+                RGB((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF), h.color.format);
+            EXPECT_EQ(fill, h.color.Get(1, 1))
+                << FormatName(format) << " colour " << std::hex << color;
         }
 }
 

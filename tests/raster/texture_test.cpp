@@ -81,7 +81,9 @@ struct ArgCase {
     Rgb expected; // at pixel (0, 0), whose texel is (16, 32, 200) in 8 bits
 };
 
-void PrintTo(const ArgCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ArgCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StageArgTest : public TextureTest, public ::testing::WithParamInterface<ArgCase> {};
 
@@ -101,19 +103,43 @@ TEST_P(StageArgTest, ProducesTheSelectedColour) {
 }
 
 const ArgCase kArgCases[] = {
-    {"disable passes the diffuse colour", D3DTOP_DISABLE, D3DTA_TEXTURE, D3DTA_DIFFUSE, true,
+    {"disable passes the diffuse colour",
+     D3DTOP_DISABLE,
+     D3DTA_TEXTURE,
+     D3DTA_DIFFUSE,
+     true,
      {0xC0, 0xA0, 0x80}},
     {"select texture", D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_DIFFUSE, true, {16, 32, 200}},
-    {"select diffuse as second", D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE, true,
+    {"select diffuse as second",
+     D3DTOP_SELECTARG2,
+     D3DTA_TEXTURE,
+     D3DTA_DIFFUSE,
+     true,
      {0xC0, 0xA0, 0x80}},
-    {"select texture factor", D3DTOP_SELECTARG1, D3DTA_TFACTOR, D3DTA_DIFFUSE, true,
+    {"select texture factor",
+     D3DTOP_SELECTARG1,
+     D3DTA_TFACTOR,
+     D3DTA_DIFFUSE,
+     true,
      {0x33, 0x66, 0x99}},
     {"select specular", D3DTOP_SELECTARG1, D3DTA_SPECULAR, D3DTA_DIFFUSE, true, {0x10, 0x20, 0x30}},
-    {"modulate without a texture is the diffuse colour", D3DTOP_MODULATE, D3DTA_TEXTURE,
-     D3DTA_DIFFUSE, false, {0xC0, 0xA0, 0x80}},
-    {"texture without a texture is white", D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_DIFFUSE, false,
+    {"modulate without a texture is the diffuse colour",
+     D3DTOP_MODULATE,
+     D3DTA_TEXTURE,
+     D3DTA_DIFFUSE,
+     false,
+     {0xC0, 0xA0, 0x80}},
+    {"texture without a texture is white",
+     D3DTOP_SELECTARG1,
+     D3DTA_TEXTURE,
+     D3DTA_DIFFUSE,
+     false,
      {255, 255, 255}},
-    {"modulate factor by current", D3DTOP_MODULATE, D3DTA_TFACTOR, D3DTA_CURRENT, true,
+    {"modulate factor by current",
+     D3DTOP_MODULATE,
+     D3DTA_TFACTOR,
+     D3DTA_CURRENT,
+     true,
      {0x33 * 0xC0 / 255, 0x66 * 0xA0 / 255, 0x99 * 0x80 / 255}},
 };
 
@@ -172,8 +198,9 @@ TEST_F(TextureTest, SixteenBitTexelsReadLikeTheirThirtyTwoBitCopies) {
         m_texture.Allocate(4, 4, plat::Format32());
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 4; ++x)
-                m_texture.Put(x, y, plat::ColorToPixel(plat::PixelToColor(source.Get(x, y), format),
-                                                       m_texture.format));
+                m_texture.Put(x, y,
+                              plat::ColorToPixel(plat::PixelToColor(source.Get(x, y), format),
+                                                 m_texture.format));
         Draw(copy, Quad(0, 0, 8, 8, 0, 1));
         EXPECT_EQ(0, CountDifferences(copy.color, sixteen.color))
             << (format.dwGBitMask == 0x07E0 ? "565\n" : "555\n")
@@ -201,7 +228,8 @@ TEST_F(TextureTest, PerspectiveCorrectionFollowsTheDepth) {
         // affinely, u = 1/2 would sit in the screen's middle, column 32.
         int boundary = perspective ? 48 : 32;
         EXPECT_EQ(0, RgbAt(h.color, boundary - 2, 4).r) << (perspective ? "perspective" : "affine");
-        EXPECT_EQ(255, RgbAt(h.color, boundary + 1, 4).r) << (perspective ? "perspective" : "affine");
+        EXPECT_EQ(255, RgbAt(h.color, boundary + 1, 4).r)
+            << (perspective ? "perspective" : "affine");
     }
 }
 
