@@ -29,8 +29,13 @@ test-asan: deps
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan
 
-bench: build
-	scripts/run-bench
+# Builds, then runs every benchmark and prints the frame's ratios to its floor and to its peer,
+# the same scene through Mesa's software renderer (OSMesa).
+bench: deps
+	scripts/install-deps libosmesa6-dev
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS)
+	scripts/run-bench build
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-windows

@@ -1,99 +1,91 @@
-// One whole saver frame on the headless backend: a step, the scene, the composition and the
-// blit to the screen, with 17 rockets in the air of which about half have burst.
-#include "app/fireworks_app.h"
+// One whole saver frame on the headless backend (a step, the scene, the composition and the
+// blit to the screen, 17 rockets in the air of which about half have burst), its two memory
+// passes alone, and the floor: the same bytes moved by memset and memcpy.
+#include "bench/support/busy_sky.h"
+
+#include "platform/ddraw/surface_access.h"
 #include "platform/testapi/platform_test.h"
+#include "sprites/sprite.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
-#include <memory>
+#include <cstring>
 #include <vector>
 
 namespace {
 
-struct RocketState {
-    float y, spread, life;
-};
-
-// The saver after Init, with the rockets of a busy moment.
-class BusySky {
-public:
-    BusySky() {
-        plat::test::Reset();
-        plat::test::SetCalendarTime(1000);
-        app = std::make_unique<FireworksApp>();
-        ok = app->Init(reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x400000)), 101,
-                       SW_SHOWNORMAL) == 1;
-        if (!ok)
-            return;
-        // No launches: the sky keeps its 17 rockets.
-        app->m_launchCountdown = 1 << 30;
-        for (int i = 0; i < 17; ++i) {
-            app->LaunchRocket();
-            Rocket* rocket = Last();
-            const bool burst = i % 2 == 0;
-            states.push_back({burst ? rocket->burstHeight : -3.0f + 0.1f * i,
-                              burst ? 0.3f + 0.02f * i : 0.0f, 30.0f});
-        }
-        Restore();
-    }
-    ~BusySky() {
-        app.reset();
-        plat::test::Reset();
-    }
-
-    // Puts every rocket back where it was, so that each frame shows the same sky.
-    void Restore() {
-        Rocket* rocket = app->m_rockets;
-        for (const RocketState& state : states) {
-            rocket->y = state.y;
-            rocket->spread = state.spread;
-            rocket->life = state.life;
-            rocket = rocket->next;
-        }
-    }
-
-    Rocket* Last() const {
-        Rocket* rocket = app->m_rockets;
-        while (rocket->next)
-            rocket = rocket->next;
-        return rocket;
-    }
-
-    std::unique_ptr<FireworksApp> app;
-    std::vector<RocketState> states;
-    bool ok = false;
-};
-
 void BM_SaverFrame(benchmark::State& state) {
     BusySky sky;
-    if (!sky.ok) {
+    if (!sky.Ready()) {
         state.SkipWithError("the saver did not start");
         return;
     }
-    for (auto _ : state) {
-        sky.Restore();
-        sky.app->FrameMove();
-        benchmark::DoNotOptimize(sky.app->Render());
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sky.Frame());
     state.SetItemsProcessed(state.iterations());
+    // Pixels that differ from the clear colour, to compare with the peer's picture.
+    const plat::PixelBuffer* screen = plat::test::Screen();
+    const uint32_t clear = plat::ColorToPixel(RGB(0, 0, 0x22), screen->format);
+    int drawn = 0;
+    for (int y = 0; y < screen->height; ++y)
+        for (int x = 0; x < screen->width; ++x)
+            drawn += screen->Get(x, y) != clear;
+    state.counters["pixels"] = drawn;
 }
-BENCHMARK(BM_SaverFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaverFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_ClearAndPresent(benchmark::State& state) {
+// The clear of colour and depth that opens every frame.
+void BM_Clear(benchmark::State& state) {
     BusySky sky;
-    if (!sky.ok) {
+    if (!sky.Ready()) {
         state.SkipWithError("the saver did not start");
         return;
     }
-    IDirect3DDevice7* device = sky.app->m_device;
-    for (auto _ : state) {
-        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x00000022, 1.0f, 0);
-        benchmark::DoNotOptimize(sky.app->Present(0, 0));
-    }
+    IDirect3DDevice7* device = sky.App().m_device;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x00000022, 1.0f, 0));
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_ClearAndPresent)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Clear)->Unit(benchmark::kMicrosecond);
+
+// Present with an empty update list: the compositor's pass and the blit to the screen.
+void BM_Present(benchmark::State& state) {
+    BusySky sky;
+    if (!sky.Ready()) {
+        state.SkipWithError("the saver did not start");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sky.App().Present(0, 0));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Present)->Unit(benchmark::kMicrosecond);
+
+// The least a frame can cost: the back buffer and the depth buffer set, the back buffer copied
+// to the primary surface, each in one library call over buffers of the saver's sizes.
+void BM_Floor(benchmark::State& state) {
+    size_t colorBytes = 0, depthBytes = 0;
+    {
+        BusySky sky;
+        if (!sky.Ready()) {
+            state.SkipWithError("the saver did not start");
+            return;
+        }
+        IDirectDrawSurface7* back = sky.App().m_backBuffer->GetSurface();
+        colorBytes = plat::ddraw::SurfacePixels(back)->bytes.size();
+        depthBytes = plat::ddraw::SurfacePixels(plat::ddraw::AttachedZBuffer(back))->bytes.size();
+    }
+    std::vector<unsigned char> color(colorBytes), depth(depthBytes), primary(colorBytes);
+    for (auto _ : state) {
+        std::memset(color.data(), 0x22, color.size());
+        std::memset(depth.data(), 0xFF, depth.size());
+        std::memcpy(primary.data(), color.data(), color.size());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(2 * colorBytes + depthBytes));
+}
+BENCHMARK(BM_Floor)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,7 +1,6 @@
 // Software blits in pixels per second: BlendPixel, the masked blit and each transition family
 // over a 256 x 256 sprite, on the headless 640 x 480 x 16 display.
-#include "display/display.h"
-#include "platform/testapi/platform_test.h"
+#include "bench/sprites/bench_display.h"
 #include "sprites/sprite.h"
 
 #include <benchmark/benchmark.h>
@@ -32,20 +31,11 @@ private:
     std::vector<BYTE> m_bytes;
 };
 
-// The display and a 256 x 256 sprite in system memory drawn onto the video-memory back buffer
-// (staged) or onto a system-memory target (in place).
+// A 256 x 256 sprite in system memory drawn onto the video-memory back buffer (staged) or
+// onto a system-memory target (in place).
 class Scene {
 public:
     explicit Scene(bool stagedTarget) {
-        plat::test::Reset();
-        WNDCLASSA windowClass{};
-        windowClass.lpfnWndProc = DefWindowProcA;
-        windowClass.lpszClassName = "bench";
-        RegisterClassA(&windowClass);
-        m_window = CreateWindowExA(0, "bench", "bench", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr,
-                                   nullptr, nullptr);
-        m_display = std::make_unique<qelDisplay>();
-        m_display->Create(m_window, 640, 480, 640, 480, 16, 1, 0);
         m_sprite = std::make_unique<qelSprite>();
         m_sprite->Create("BENCH", 0, kSize, kSize, DDSCAPS_SYSTEMMEMORY | DDSCAPS_OFFSCREENPLAIN, 1,
                          0);
@@ -57,21 +47,14 @@ public:
             m_sprite->m_target = m_target.get();
         }
     }
-    ~Scene() {
-        m_sprite.reset();
-        m_target.reset();
-        m_display.reset();
-        DestroyWindow(m_window);
-        plat::test::Reset();
-    }
     bool Ready() const { return m_sprite->m_surface && m_sprite->m_target; }
     qelSprite& Sprite() { return *m_sprite; }
 
 private:
-    HWND m_window = nullptr;
-    std::unique_ptr<qelDisplay> m_display;
-    std::unique_ptr<qelSprite> m_sprite;
+    // In the order of construction: the sprite goes first, the display last.
+    BenchDisplay m_display;
     std::unique_ptr<qelSprite> m_target;
+    std::unique_ptr<qelSprite> m_sprite;
 };
 
 void BM_BlendPixel(benchmark::State& state) {

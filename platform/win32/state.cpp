@@ -81,6 +81,11 @@ bool IsLiveWindow(HWND hwnd) {
     return Find(hwnd) != nullptr;
 }
 
+bool IsTopLevelWindow(HWND hwnd) {
+    const Window* w = Find(hwnd);
+    return w && !w->parent;
+}
+
 HWND ActiveWindow() {
     return S().active;
 }

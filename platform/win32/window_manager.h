@@ -16,6 +16,7 @@ int ScreenHeight();
 
 // A live window (including one whose WM_DESTROY is running); no trace, no failure injection.
 bool IsLiveWindow(HWND hwnd);
+bool IsTopLevelWindow(HWND hwnd); // a live window without a parent
 // The client area in screen coordinates; false for a stale handle or a null rect.
 bool ClientRectOnScreen(HWND hwnd, RECT* rect);
 

@@ -1,6 +1,7 @@
 // fireworks-capture: runs the saver on the headless backend with a virtual clock and writes
 // the screen at the end (PNG), every frame (GIF) and the rockets after every step (text).
 #include "tools/fireworks-capture/capture_app.h"
+#include "tools/fireworks-capture/journal.h"
 #include "tools/fireworks-capture/options.h"
 #include "tools/image/png_writer.h"
 
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -17,6 +19,23 @@ const int kToolError = 2;
 int Fail(const std::string& message) {
     std::fprintf(stderr, "fireworks-capture: %s\n", message.c_str());
     return kToolError;
+}
+
+bool ReadJournal(const std::string& path, std::vector<JournalEvent>& events, std::string& error) {
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    std::string text;
+    char buffer[4096];
+    size_t n = 0;
+    while (file && (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+        text.append(buffer, n);
+    if (!file || std::ferror(file.get())) {
+        error = "cannot read " + path;
+        return false;
+    }
+    if (ParseJournal(text, events, error))
+        return true;
+    error = path + ": " + error;
+    return false;
 }
 
 struct FileCloser {
@@ -36,8 +55,13 @@ int main(int argc, char** argv) {
         return kToolError;
     }
 
+    std::vector<JournalEvent> journal;
+    if (!options.inputPath.empty() && !ReadJournal(options.inputPath, journal, error))
+        return Fail(error);
+
     plat::test::Reset();
     plat::test::UseVirtualClock(options.clockStartMs);
+    ScheduleJournal(journal);
     plat::test::SetIdleTick(options.tickMs);
     if (options.calendarTime)
         plat::test::SetCalendarTime(*options.calendarTime);

@@ -9,14 +9,17 @@
 
 const char* const kCaptureUsage =
     "usage: fireworks-capture [--time N] [--clock MS] [--tick MS] [--seconds S]\n"
-    "                         [--png FILE] [--gif FILE] [--trace FILE|-]\n"
+    "                         [--png FILE] [--gif FILE] [--trace FILE|-] [--input FILE]\n"
     "  --time N      calendar time in seconds that seeds the generator (default: now)\n"
     "  --clock MS    first reading of the millisecond clock (default 0)\n"
     "  --tick MS     clock movement each time the message queue is empty (default 1)\n"
     "  --seconds S   clock time to run, across a wrap of the clock (default 10)\n"
     "  --png FILE    the screen at the end of the run\n"
     "  --gif FILE    every rendered frame as an animated GIF\n"
-    "  --trace FILE  the rockets after every simulation step ('-' for standard output)\n";
+    "  --trace FILE  the rockets after every simulation step ('-' for standard output)\n"
+    "  --input FILE  input events to replay, one a line: 'MS key 0x41 [up]', 'MS syskey 0x0D',\n"
+    "                'MS move X Y', 'MS button left|right|middle down|up', 'MS wheel 120';\n"
+    "                MS is the clock's reading; '#' starts a comment\n";
 
 namespace {
 
@@ -70,6 +73,8 @@ bool ParseOptions(int argc, char** argv, CaptureOptions& options, std::string& e
             options.gifPath = value;
         } else if (std::strcmp(flag, "--trace") == 0) {
             options.tracePath = value;
+        } else if (std::strcmp(flag, "--input") == 0) {
+            options.inputPath = value;
         } else {
             error = std::string("unknown flag ") + flag;
             return false;

@@ -13,6 +13,7 @@ struct CaptureOptions {
     std::string pngPath;                 // --png: the screen at the end
     std::string gifPath;                 // --gif: every rendered frame
     std::string tracePath;               // --trace: the rockets after every step; "-" stdout
+    std::string inputPath;               // --input: a journal of timed input events
 };
 
 // Fills options from argv; on a bad command line returns false with the reason in error.

@@ -41,10 +41,8 @@ bool Draw(const Options& options, int mode, qelDisplay& display, Picture* pictur
 
 } // namespace
 
-bool RenderMode(const Options& options, int mode, Picture* picture) {
+bool DrawPicture(const Options& options, int mode, Picture* picture) {
     picture->bitmapFailed = false;
-    srand(options.seed);
-    plat::test::Reset();
     HWND window = OpenWindow();
     if (!window)
         return false;
@@ -59,6 +57,14 @@ bool RenderMode(const Options& options, int mode, Picture* picture) {
             drawn = false;
     }
     DestroyWindow(window);
+    return drawn;
+}
+
+bool RenderMode(const Options& options, int mode, Picture* picture) {
+    // The fresh machine seeds the generator with 1; the picture's own seed comes after it.
+    plat::test::Reset();
+    srand(options.seed);
+    const bool drawn = DrawPicture(options, mode, picture);
     plat::test::Reset();
     return drawn;
 }

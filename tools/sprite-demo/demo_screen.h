@@ -16,3 +16,6 @@ struct Picture {
 // The screen after drawing the bitmap with the given mode; false when the display cannot be
 // created or the bitmap cannot be loaded.
 bool RenderMode(const Options& options, int mode, Picture* picture);
+// The steps of RenderMode on the machine as it is: window, display, bitmap, draw and Present,
+// and everything made destroyed again.
+bool DrawPicture(const Options& options, int mode, Picture* picture);

@@ -1,10 +1,12 @@
 // sprite-demo: loads a bitmap, draws it through a transition mode and the compositor on the
-// headless display, and writes the screen (or a contact sheet of every mode) as PNG.
+// headless display, and writes the screen (or a contact sheet of every mode) as PNG, or shows
+// the screen in a window.
 #include "contact_sheet.h"
 #include "demo_screen.h"
 #include "modes.h"
 #include "options.h"
 #include "tools/image/png_writer.h"
+#include "window_view.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -60,6 +62,17 @@ bool WriteSheet(const Options& options) {
     return true;
 }
 
+bool ShowScreen(const Options& options) {
+    Picture picture;
+    if (!Render(options, options.mode, &picture))
+        return false;
+    if (!ShowInWindow(picture.screen)) {
+        std::fprintf(stderr, "sprite-demo: no display is available; use --png or --sheet\n");
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -71,11 +84,8 @@ int main(int argc, char** argv) {
     }
     if (options.list)
         return ListModes();
-    if (options.png.empty() && options.sheet.empty()) {
-        std::fprintf(stderr, "sprite-demo: no window display is available yet; use --png or "
-                             "--sheet\n");
-        return 1;
-    }
+    if (options.png.empty() && options.sheet.empty())
+        return ShowScreen(options) ? 0 : 1;
     if (!options.png.empty() && !WriteScreen(options))
         return 1;
     if (!options.sheet.empty() && !WriteSheet(options))

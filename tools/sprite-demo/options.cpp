@@ -9,7 +9,8 @@
 
 const char kUsage[] =
     "usage: sprite-demo --bitmap FILE --mode T --alpha A [--x X] [--y Y] [--seed S] [--no-key] "
-    "--png OUT | sprite-demo --bitmap FILE --alpha A [...] --sheet OUT | sprite-demo --list";
+    "[--png OUT] | sprite-demo --bitmap FILE --alpha A [...] --sheet OUT | sprite-demo --list\n"
+    "  without --png or --sheet the screen is shown in a window until a key or a click";
 
 namespace {
 
@@ -80,12 +81,14 @@ bool ParseOptions(int argc, char** argv, Options* options, std::string* error) {
     }
     if (options->list)
         return true;
-    if (!options->png.empty() && options->mode < 0) {
-        *error = "--png needs --mode";
+    // Without --png or --sheet the picture is shown in a window; both show one mode.
+    const bool oneMode = !options->png.empty() || options->sheet.empty();
+    if (oneMode && options->mode < 0) {
+        *error = options->png.empty() ? "the window needs --mode" : "--png needs --mode";
         return false;
     }
-    if ((!options->png.empty() || !options->sheet.empty()) && options->bitmap.empty()) {
-        *error = "--png and --sheet need --bitmap";
+    if (options->bitmap.empty()) {
+        *error = "--bitmap is needed";
         return false;
     }
     return true;

@@ -17,7 +17,7 @@ struct Options {
 };
 
 // Parses argv; false with a reason in *error for unknown flags, missing or malformed values,
-// values out of range, and combinations that give nothing to do.
+// values out of range, and combinations that lack the bitmap or the mode.
 bool ParseOptions(int argc, char** argv, Options* options, std::string* error);
 
 extern const char kUsage[];

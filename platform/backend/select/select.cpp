@@ -1,14 +1,48 @@
-// The backend of a program run: the headless one with the real clock.
-// FIXME: prefer the SDL window when a display can be opened.
+// The backend of a program run: the real display through SDL when one can be opened. Without
+// one, the machine has no display driver, so the program's start-up fails as it would on
+// such a machine; the first window it shows is the moment to say why, once.
 #include "platform/backend/backend.h"
 #include "platform/backend/headless/headless.h"
+#include "platform/backend/sdl/sdl_backend.h"
+#include "platform/core/machine.h"
 #include "platform/runtime/command_line.h"
 
+#include <cerrno>
+#include <cstdio>
+
 namespace plat {
+namespace {
+
+void SayNoDisplay(void*, int, int, bool visible) {
+    static bool said = false;
+    if (!visible || said)
+        return;
+    said = true;
+    std::fprintf(stderr,
+                 "%s: no display is available (DISPLAY or WAYLAND_DISPLAY names none that "
+                 "opens); to record the saver instead: "
+                 "fireworks-capture --seconds 10 --gif out.gif\n",
+                 program_invocation_short_name);
+}
+
+Backend NoDisplay() {
+    Backend backend = *HeadlessBackend();
+    backend.name = "no display";
+    backend.windowChanged = SayNoDisplay;
+    return backend;
+}
+
+} // namespace
 
 void StartBackend() {
+    if (sdl::Open()) {
+        SelectBackend(sdl::SdlBackend());
+        return;
+    }
+    static const Backend noDisplay = NoDisplay();
     headless::UseRealClock();
-    SelectBackend(HeadlessBackend());
+    machine().drivers.clear();
+    SelectBackend(&noDisplay);
 }
 
 } // namespace plat

@@ -15,8 +15,8 @@ namespace {
 // socket in it. lstat: a symbolic link is not followed, and so refused.
 bool Private(const std::string& path) {
     struct stat info {};
-    return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
-           info.st_uid == geteuid() && (info.st_mode & 077) == 0;
+    return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
+           (info.st_mode & 077) == 0;
 }
 
 bool MakePrivate(const std::string& path) {
@@ -48,7 +48,8 @@ std::string DisplayKey(const std::string& display) {
     }
     std::string key;
     for (char c : name) {
-        bool plain = std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_';
+        bool plain =
+            std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_';
         key += plain ? c : '_';
     }
     if (key.empty() || key == "." || key == "..")

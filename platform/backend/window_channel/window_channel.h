@@ -62,8 +62,8 @@ struct RemoteWindow {
 
 // Asks every other program listening in the directory, in turn, for a window; the first that
 // has one answers. Sockets nobody listens on any more are removed.
-std::optional<RemoteWindow> FindRemoteWindow(const std::string& directory,
-                                             const char* className, const char* windowName);
+std::optional<RemoteWindow> FindRemoteWindow(const std::string& directory, const char* className,
+                                             const char* windowName);
 bool RaiseRemoteWindow(const RemoteWindow& window, bool topmost);
 
 // How long a client waits for one program's answer.

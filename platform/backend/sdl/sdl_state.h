@@ -1,0 +1,72 @@
+// The sdl backend's private state and the operations its files share.
+#pragma once
+
+#include "platform/backend/sdl/frame_convert.h"
+#include "platform/backend/sdl/sdl_backend.h"
+#include "platform/backend/window_channel/window_channel.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace plat::sdl {
+
+struct State {
+    Options options;
+
+    // What the program asked the display to show.
+    bool fullScreen = false; // an exclusive mode is set
+    int modeWidth = 0;
+    int modeHeight = 0;
+    bool windowActive = false; // a top-level window is active: the real window shows
+    int clientWidth = 0;       // the active window's client area
+    int clientHeight = 0;
+
+    // The real window, made at the first picture.
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int textureWidth = 0;
+    int textureHeight = 0;
+    bool windowFullScreen = false; // as last applied to the real window
+    int windowWidth = 0;           // as last applied, when not full screen
+    int windowHeight = 0;
+    RECT shown{}; // the part of the emulated screen in the texture, screen coordinates
+    FrameConverter converter;
+    std::vector<uint32_t> frame;
+
+    // The pointer in window coordinates, to tell a move from the window appearing under it.
+    bool pointerKnown = false;
+    int pointerX = 0;
+    int pointerY = 0;
+
+    // Other programs' windows: this one's answers, and what it found of theirs.
+    channel::Server server;
+    std::string channelDirectory;
+    std::map<uint32_t, channel::RemoteWindow> remote;
+    uint32_t lastToken = 0;
+};
+
+// Video (sdl_video.cpp).
+void Present(void* state, const PixelBuffer& primary, const PALETTEENTRY* palette);
+void SetDisplayMode(void* state, int width, int height, int bits, bool fullScreen);
+void WindowChanged(void* state, int width, int height, bool visible);
+void ShowCursor(void* state, bool visible);
+void Redraw(State& s);
+void RaiseRealWindow(State& s, bool topmost);
+// A window position as client coordinates of the active window; false while nothing shows.
+bool ClientPoint(const State& s, int windowX, int windowY, int* x, int* y);
+void CloseVideo(State& s);
+
+// Input (sdl_events.cpp).
+void PumpInput(void* state);
+
+// Other programs' windows (sdl_windows.cpp).
+void OpenWindowChannel(State& s);
+uint32_t FindWindow(void* state, const char* className, const char* windowName);
+bool RaiseWindow(void* state, uint32_t token, bool topmost);
+
+} // namespace plat::sdl

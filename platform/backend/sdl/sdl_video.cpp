@@ -1,0 +1,202 @@
+// The real window: made at the first picture, full screen across the desktop while an
+// exclusive mode is set (the mode letterboxed in it), else the size of the active window's
+// client area showing that part of the emulated screen; hidden while no window is active.
+#include "platform/backend/sdl/letterbox.h"
+#include "platform/backend/sdl/program_icon.h"
+#include "platform/backend/sdl/sdl_state.h"
+
+#include "platform/core/machine.h"
+#include "platform/win32/window_manager.h"
+
+namespace plat::sdl {
+namespace {
+
+bool WantFullScreen(const State& s) {
+    return s.fullScreen && !s.options.fullScreenInWindow;
+}
+
+// The size of the real window when it is not full screen.
+void WindowedSize(const State& s, int* width, int* height) {
+    *width = s.fullScreen ? s.modeWidth : s.clientWidth;
+    *height = s.fullScreen ? s.modeHeight : s.clientHeight;
+}
+
+void SetIcon(SDL_Window* window) {
+    std::span<const uint8_t> file = ProgramIcon(machine().resourceId);
+    IconImage icon;
+    if (file.empty() || !DecodeIcon(file.data(), file.size(), &icon))
+        return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        icon.argb.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface)
+        return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
+// Full screen is asked of the desktop's window manager; without one (a bare X server) the
+// window covers the display by its own borderless geometry.
+void CoverDisplay(SDL_Window* window, bool cover) {
+    SDL_Rect bounds{0, 0, 0, 0};
+    int display = SDL_GetWindowDisplayIndex(window);
+    if (cover && SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) == 0) {
+        SDL_SetWindowBordered(window, SDL_FALSE);
+        SDL_SetWindowPosition(window, bounds.x, bounds.y);
+        SDL_SetWindowSize(window, bounds.w, bounds.h);
+    }
+    SDL_SetWindowFullscreen(window, cover ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!cover)
+        SDL_SetWindowBordered(window, SDL_TRUE);
+}
+
+// Brings the real window in line with what the program shows.
+void ApplyLayout(State& s) {
+    if (!s.window)
+        return;
+    SDL_SetWindowTitle(s.window, win32::WindowTitle(win32::ActiveWindow()).c_str());
+    const bool full = WantFullScreen(s);
+    if (full != s.windowFullScreen) {
+        CoverDisplay(s.window, full);
+        s.windowFullScreen = full;
+        s.windowWidth = s.windowHeight = 0;
+    }
+    int width = 0, height = 0;
+    WindowedSize(s, &width, &height);
+    if (!full && width > 0 && height > 0 && (width != s.windowWidth || height != s.windowHeight)) {
+        SDL_SetWindowSize(s.window, width, height);
+        s.windowWidth = width;
+        s.windowHeight = height;
+    }
+    if (s.windowActive)
+        SDL_ShowWindow(s.window);
+    else
+        SDL_HideWindow(s.window);
+}
+
+bool MakeWindow(State& s) {
+    if (s.window)
+        return true;
+    int width = 0, height = 0;
+    WindowedSize(s, &width, &height);
+    s.window =
+        SDL_CreateWindow(win32::WindowTitle(win32::ActiveWindow()).c_str(), SDL_WINDOWPOS_CENTERED,
+                         SDL_WINDOWPOS_CENTERED, width > 0 ? width : 640, height > 0 ? height : 480,
+                         SDL_WINDOW_HIDDEN);
+    if (!s.window)
+        return false;
+    s.renderer = SDL_CreateRenderer(s.window, -1, 0);
+    if (!s.renderer) {
+        SDL_DestroyWindow(s.window);
+        s.window = nullptr;
+        return false;
+    }
+    s.windowFullScreen = false;
+    s.windowWidth = width;
+    s.windowHeight = height;
+    SetIcon(s.window);
+    ApplyLayout(s);
+    return true;
+}
+
+bool MakeTexture(State& s, int width, int height) {
+    if (s.texture && s.textureWidth == width && s.textureHeight == height)
+        return true;
+    if (s.texture)
+        SDL_DestroyTexture(s.texture);
+    s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                  width, height);
+    s.textureWidth = s.texture ? width : 0;
+    s.textureHeight = s.texture ? height : 0;
+    return s.texture != nullptr;
+}
+
+} // namespace
+
+void Redraw(State& s) {
+    if (!s.renderer || !s.texture)
+        return;
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(s.renderer, &width, &height);
+    const Box box = Letterbox(s.textureWidth, s.textureHeight, width, height);
+    const SDL_Rect to{box.x, box.y, box.width, box.height};
+    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(s.renderer);
+    SDL_RenderCopy(s.renderer, s.texture, nullptr, &to);
+    SDL_RenderPresent(s.renderer);
+}
+
+void Present(void* state, const PixelBuffer& primary, const PALETTEENTRY* palette) {
+    State& s = *static_cast<State*>(state);
+    if (!s.windowActive)
+        return;
+    RECT region{0, 0, primary.width, primary.height};
+    if (!s.fullScreen && !win32::ClientRectOnScreen(win32::ActiveWindow(), &region))
+        return;
+    RECT clipped;
+    if (!s.converter.Convert(primary, palette, region, &clipped, &s.frame) || !MakeWindow(s))
+        return;
+    const int width = clipped.right - clipped.left;
+    const int height = clipped.bottom - clipped.top;
+    if (!MakeTexture(s, width, height))
+        return;
+    SDL_UpdateTexture(s.texture, nullptr, s.frame.data(), width * 4);
+    s.shown = clipped;
+    Redraw(s);
+}
+
+void SetDisplayMode(void* state, int width, int height, int, bool fullScreen) {
+    State& s = *static_cast<State*>(state);
+    s.fullScreen = fullScreen;
+    s.modeWidth = width;
+    s.modeHeight = height;
+    ApplyLayout(s);
+}
+
+void WindowChanged(void* state, int width, int height, bool visible) {
+    State& s = *static_cast<State*>(state);
+    s.windowActive = visible;
+    s.clientWidth = width;
+    s.clientHeight = height;
+    ApplyLayout(s);
+}
+
+void ShowCursor(void*, bool visible) {
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void RaiseRealWindow(State& s, bool topmost) {
+    if (!s.window)
+        return;
+    if (topmost)
+        SDL_SetWindowAlwaysOnTop(s.window, SDL_TRUE);
+    SDL_RaiseWindow(s.window);
+}
+
+bool ClientPoint(const State& s, int windowX, int windowY, int* x, int* y) {
+    RECT client;
+    if (!s.window || !s.texture || !win32::ClientRectOnScreen(win32::ActiveWindow(), &client))
+        return false;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(s.window, &width, &height);
+    const Box box = Letterbox(s.textureWidth, s.textureHeight, width, height);
+    int px = 0, py = 0;
+    if (!PictureAt(box, s.textureWidth, s.textureHeight, windowX, windowY, &px, &py))
+        return false;
+    *x = s.shown.left + px - client.left;
+    *y = s.shown.top + py - client.top;
+    return true;
+}
+
+void CloseVideo(State& s) {
+    if (s.texture)
+        SDL_DestroyTexture(s.texture);
+    if (s.renderer)
+        SDL_DestroyRenderer(s.renderer);
+    if (s.window)
+        SDL_DestroyWindow(s.window);
+    s.texture = nullptr;
+    s.renderer = nullptr;
+    s.window = nullptr;
+}
+
+} // namespace plat::sdl

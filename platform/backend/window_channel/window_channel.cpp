@@ -1,0 +1,253 @@
+// The window channel over Unix-domain sequenced-packet sockets: one packet a request, one a
+// reply, one exchange a connection.
+#include "platform/backend/window_channel/window_channel.h"
+
+#include <dirent.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace plat::channel {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Connections a program holds while their requests are on the way; more wait in the backlog.
+constexpr size_t kMaxPending = 16;
+constexpr int kBacklog = 8;
+
+bool Address(const std::string& path, sockaddr_un* address) {
+    std::memset(address, 0, sizeof *address);
+    address->sun_family = AF_UNIX;
+    if (path.size() >= sizeof address->sun_path)
+        return false;
+    std::memcpy(address->sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+bool SameUser(int socket) {
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    return getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 &&
+           length == sizeof peer && peer.uid == geteuid();
+}
+
+// Reads one packet without waiting; a packet longer than any message reads as malformed.
+enum class Received { Nothing, Closed, Malformed, Packet };
+Received ReceivePacket(int socket, std::vector<uint8_t>* packet) {
+    packet->resize(kMaxMessageSize + 1);
+    ssize_t n = recv(socket, packet->data(), packet->size(), MSG_DONTWAIT | MSG_TRUNC);
+    if (n < 0)
+        return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? Received::Nothing
+                                                                         : Received::Closed;
+    if (n == 0)
+        return Received::Closed;
+    if (static_cast<size_t>(n) > kMaxMessageSize)
+        return Received::Malformed;
+    packet->resize(static_cast<size_t>(n));
+    return Received::Packet;
+}
+
+std::string OwnSocketName() {
+    return std::to_string(getpid()) + ".sock";
+}
+
+// "<pid>.sock": the only names a program listens under.
+bool IsSocketName(const char* name) {
+    size_t digits = std::strspn(name, "0123456789");
+    return digits > 0 && std::strcmp(name + digits, ".sock") == 0;
+}
+
+// A connection to another program's socket that is checked to be the same user's; -1 when
+// there is none. A socket file nobody listens on is left over from a program that ended.
+int Connect(const std::string& path) {
+    sockaddr_un address;
+    if (!Address(path, &address))
+        return -1;
+    int s = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (s < 0)
+        return -1;
+    if (connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        if (errno == ECONNREFUSED)
+            unlink(path.c_str());
+        close(s);
+        return -1;
+    }
+    if (!SameUser(s)) {
+        close(s);
+        return -1;
+    }
+    return s;
+}
+
+// One request and its reply, waiting at most kAnswerTimeout.
+bool Exchange(const std::string& path, const Request& request, Reply* reply) {
+    std::vector<uint8_t> packet = EncodeRequest(request);
+    if (packet.empty())
+        return false;
+    int s = Connect(path);
+    if (s < 0)
+        return false;
+    bool answered = false;
+    if (send(s, packet.data(), packet.size(), MSG_NOSIGNAL) ==
+        static_cast<ssize_t>(packet.size())) {
+        const Clock::time_point deadline = Clock::now() + kAnswerTimeout;
+        for (;;) {
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            pollfd wait{s, POLLIN, 0};
+            if (left.count() <= 0 || poll(&wait, 1, static_cast<int>(left.count())) < 0) {
+                if (errno == EINTR && left.count() > 0)
+                    continue;
+                break;
+            }
+            Received got = ReceivePacket(s, &packet);
+            if (got == Received::Nothing)
+                continue;
+            answered = got == Received::Packet &&
+                       ParseReply(packet.data(), packet.size(), request.kind, reply);
+            break;
+        }
+    }
+    close(s);
+    return answered;
+}
+
+} // namespace
+
+std::vector<uint8_t> Answer(const uint8_t* data, size_t size, const WindowDirectory& windows) {
+    Request request;
+    if (!ParseRequest(data, size, &request))
+        return {};
+    Reply reply;
+    reply.kind = request.kind;
+    if (request.kind == RequestKind::Find) {
+        const char* className = request.className ? request.className->c_str() : nullptr;
+        const char* windowName = request.windowName ? request.windowName->c_str() : nullptr;
+        reply.window = windows.find ? windows.find(className, windowName) : 0;
+        reply.ok = reply.window != 0;
+    } else {
+        reply.ok =
+            windows.raise && request.window != 0 && windows.raise(request.window, request.topmost);
+    }
+    return EncodeReply(reply);
+}
+
+// The socket is bound under a name no client looks at and renamed once it listens, so that a
+// client never takes it for one left over.
+bool Server::Open(const std::string& directory, WindowDirectory windows) {
+    Close();
+    const std::string path = directory + "/" + OwnSocketName();
+    const std::string binding = directory + "/." + std::to_string(getpid()) + ".new";
+    sockaddr_un address;
+    if (directory.empty() || !Address(path, &address) || !Address(binding, &address))
+        return false;
+    int s = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (s < 0)
+        return false;
+    unlink(binding.c_str());
+    bool listening = bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                     chmod(binding.c_str(), 0600) == 0 && listen(s, kBacklog) == 0 &&
+                     rename(binding.c_str(), path.c_str()) == 0;
+    if (!listening) {
+        unlink(binding.c_str());
+        close(s);
+        return false;
+    }
+    m_listener = s;
+    m_path = path;
+    m_windows = std::move(windows);
+    return true;
+}
+
+void Server::Close() {
+    for (const Pending& p : m_pending)
+        close(p.socket);
+    m_pending.clear();
+    if (m_listener >= 0) {
+        close(m_listener);
+        unlink(m_path.c_str());
+    }
+    m_listener = -1;
+    m_path.clear();
+}
+
+void Server::Accept() {
+    while (m_pending.size() < kMaxPending) {
+        int s = accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (s < 0)
+            return;
+        if (SameUser(s))
+            m_pending.push_back({s, Clock::now()});
+        else
+            close(s);
+    }
+}
+
+bool Server::AnswerOne(int socket) {
+    std::vector<uint8_t> packet;
+    Received got = ReceivePacket(socket, &packet);
+    if (got == Received::Nothing)
+        return false;
+    if (got == Received::Packet) {
+        std::vector<uint8_t> reply = Answer(packet.data(), packet.size(), m_windows);
+        if (!reply.empty())
+            send(socket, reply.data(), reply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    }
+    return true;
+}
+
+void Server::Serve() {
+    if (m_listener < 0)
+        return;
+    Accept();
+    const Clock::time_point now = Clock::now();
+    std::erase_if(m_pending, [&](const Pending& p) {
+        bool done = AnswerOne(p.socket) || now - p.since > kAnswerTimeout;
+        if (done)
+            close(p.socket);
+        return done;
+    });
+}
+
+std::optional<RemoteWindow> FindRemoteWindow(const std::string& directory, const char* className,
+                                             const char* windowName) {
+    DIR* listing = directory.empty() ? nullptr : opendir(directory.c_str());
+    if (!listing)
+        return std::nullopt;
+    std::vector<std::string> sockets;
+    const std::string own = OwnSocketName();
+    while (const dirent* entry = readdir(listing))
+        if (IsSocketName(entry->d_name) && own != entry->d_name)
+            sockets.push_back(directory + "/" + entry->d_name);
+    closedir(listing);
+
+    Request request;
+    request.kind = RequestKind::Find;
+    if (className)
+        request.className = className;
+    if (windowName)
+        request.windowName = windowName;
+    for (const std::string& path : sockets) {
+        Reply reply;
+        if (Exchange(path, request, &reply) && reply.ok)
+            return RemoteWindow{path, reply.window};
+    }
+    return std::nullopt;
+}
+
+bool RaiseRemoteWindow(const RemoteWindow& window, bool topmost) {
+    Request request;
+    request.kind = RequestKind::Raise;
+    request.window = window.window;
+    request.topmost = topmost;
+    Reply reply;
+    return Exchange(window.socketPath, request, &reply) && reply.ok;
+}
+
+} // namespace plat::channel

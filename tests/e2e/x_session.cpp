@@ -1,0 +1,277 @@
+// Xvfb, the programs under test and the tools that drive them, as child processes of the test.
+#include "x_session.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+extern char** environ;
+
+namespace e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+uint32_t Big32(const uint8_t* p) {
+    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+    std::vector<char*> out;
+    for (std::string& s : strings)
+        out.push_back(s.data());
+    out.push_back(nullptr);
+    return out;
+}
+
+} // namespace
+
+Screenshot ReadXwd(const std::vector<uint8_t>& dump) {
+    constexpr size_t kFields = 25;
+    if (dump.size() < kFields * 4)
+        return {};
+    uint32_t h[kFields];
+    for (size_t i = 0; i < kFields; ++i)
+        h[i] = Big32(dump.data() + 4 * i);
+    const uint64_t headerSize = h[0], width = h[4], height = h[5], byteOrder = h[7];
+    const uint64_t bits = h[11], pitch = h[12], colours = h[19];
+    const uint64_t bytes = bits / 8;
+    const uint64_t offset = headerSize + colours * 12;
+    if (h[1] != 7 || h[2] != 2 || (bits != 24 && bits != 32) || h[14] != 0xFF0000 ||
+        h[15] != 0xFF00 || h[16] != 0xFF || width == 0 || height == 0 || width > 16384 ||
+        height > 16384 || pitch < width * bytes || offset > dump.size() ||
+        (dump.size() - offset) / pitch < height)
+        return {};
+    Screenshot shot;
+    shot.width = static_cast<int>(width);
+    shot.height = static_cast<int>(height);
+    shot.pixels.resize(width * height);
+    for (uint64_t y = 0; y < height; ++y)
+        for (uint64_t x = 0; x < width; ++x) {
+            const uint8_t* p = dump.data() + offset + y * pitch + x * bytes;
+            uint32_t v = 0;
+            for (uint64_t i = 0; i < bytes; ++i)
+                v |= uint32_t{p[byteOrder == 0 ? i : bytes - 1 - i]} << (8 * i);
+            shot.pixels[y * width + x] = {uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
+        }
+    return shot;
+}
+
+bool HaveTool(const char* name) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t end = dirs.find(':', start);
+        std::string dir =
+            dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!dir.empty() && access((dir + "/" + name).c_str(), X_OK) == 0)
+            return true;
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return false;
+}
+
+XSession::~XSession() {
+    for (pid_t pid : m_children) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    if (m_server > 0) {
+        kill(m_server, SIGTERM);
+        const Clock::time_point deadline = Clock::now() + 3s;
+        while (waitpid(m_server, nullptr, WNOHANG) == 0) {
+            if (Clock::now() > deadline) {
+                kill(m_server, SIGKILL);
+                waitpid(m_server, nullptr, 0);
+                break;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+    }
+    if (!m_directory.empty())
+        std::filesystem::remove_all(m_directory);
+}
+
+bool XSession::Start(int width, int height, std::string* why) {
+    if (!HaveTool("Xvfb")) {
+        *why = "Xvfb is not installed";
+        return false;
+    }
+    std::string pattern = testing::TempDir() + "e2e_XXXXXX";
+    if (!mkdtemp(pattern.data())) {
+        *why = "no temporary directory";
+        return false;
+    }
+    m_directory = pattern;
+    chmod(m_directory.c_str(), 0700);
+
+    // Xvfb picks a free display itself and writes its number once it accepts clients, so that
+    // tests running side by side never share one.
+    int ready[2];
+    if (pipe2(ready, O_CLOEXEC) != 0) {
+        *why = "no pipe";
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ready[1], 3);
+    const std::string log = m_directory + "/xvfb.log";
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    std::vector<std::string> argv = {
+        "Xvfb",      "-displayfd", "3",
+        "-screen",   "0",          std::to_string(width) + "x" + std::to_string(height) + "x24",
+        "-nolisten", "tcp"};
+    std::vector<char*> args = Pointers(argv);
+    const int spawned = posix_spawnp(&m_server, "Xvfb", &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(ready[1]);
+    if (spawned != 0) {
+        m_server = -1;
+        close(ready[0]);
+        *why = "Xvfb did not start";
+        return false;
+    }
+    std::string number;
+    const Clock::time_point deadline = Clock::now() + 15s;
+    while (number.find('\n') == std::string::npos && Clock::now() < deadline) {
+        pollfd wait{ready[0], POLLIN, 0};
+        if (poll(&wait, 1, 100) <= 0)
+            continue;
+        char buffer[16];
+        ssize_t n = read(ready[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        number.append(buffer, static_cast<size_t>(n));
+    }
+    close(ready[0]);
+    if (number.find('\n') == std::string::npos) {
+        *why = "Xvfb did not come up: " + ReadText(log);
+        return false;
+    }
+    m_display = ":" + number.substr(0, number.find('\n'));
+    return true;
+}
+
+std::vector<std::string> XSession::Environment() const {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        std::string entry = *e;
+        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
+            entry.rfind("XDG_RUNTIME_DIR=", 0) != 0)
+            env.push_back(entry);
+    }
+    env.push_back("DISPLAY=" + m_display);
+    env.push_back("XDG_RUNTIME_DIR=" + m_directory);
+    return env;
+}
+
+pid_t XSession::SpawnWith(const std::vector<std::string>& argv, const std::string& out,
+                          const std::string& err, const std::vector<std::string>& environment) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> args = argv;
+    std::vector<std::string> env = environment;
+    std::vector<char*> argp = Pointers(args);
+    std::vector<char*> envp = Pointers(env);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, argp.data(), envp.data()) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    if (pid > 0)
+        m_children.push_back(pid);
+    return pid;
+}
+
+pid_t XSession::Spawn(const std::vector<std::string>& argv) {
+    const std::string err = m_directory + "/err-" + std::to_string(m_outputs++);
+    pid_t pid = SpawnWith(argv, "/dev/null", err, Environment());
+    if (pid > 0)
+        m_errors[pid] = err;
+    return pid;
+}
+
+std::string XSession::ErrorOutput(pid_t pid) const {
+    auto it = m_errors.find(pid);
+    return it == m_errors.end() ? std::string() : ReadText(it->second);
+}
+
+// Statuses are kept once collected, so that a program can be asked about again.
+std::optional<int> XSession::WaitExit(pid_t pid, Duration timeout) {
+    const Clock::time_point deadline = Clock::now() + timeout;
+    for (;;) {
+        if (auto it = m_exited.find(pid); it != m_exited.end())
+            return it->second;
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            std::erase(m_children, pid);
+            m_exited[pid] = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            continue;
+        }
+        if (Clock::now() >= deadline)
+            return std::nullopt;
+        std::this_thread::sleep_for(5ms);
+    }
+}
+
+bool XSession::Running(pid_t pid) {
+    return !WaitExit(pid, 0ms).has_value();
+}
+
+std::optional<std::string> XSession::Run(const std::vector<std::string>& argv, Duration timeout) {
+    const std::string out = m_directory + "/out-" + std::to_string(m_outputs++);
+    pid_t pid = SpawnWith(argv, out, "/dev/null", Environment());
+    if (pid < 0)
+        return std::nullopt;
+    std::optional<int> status = WaitExit(pid, timeout);
+    std::string text = ReadText(out);
+    std::filesystem::remove(out);
+    if (!status || *status != 0)
+        return std::nullopt;
+    return text;
+}
+
+std::optional<std::string> XSession::WaitForWindow(const std::string& title, Duration timeout) {
+    const Clock::time_point deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline) {
+        std::optional<std::string> found =
+            Run({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"});
+        if (found && !found->empty())
+            return found->substr(0, found->find('\n'));
+        std::this_thread::sleep_for(50ms);
+    }
+    return std::nullopt;
+}
+
+Screenshot XSession::Shoot() {
+    std::optional<std::string> dump = Run({"xwd", "-root", "-silent"});
+    if (!dump)
+        return {};
+    return ReadXwd(std::vector<uint8_t>(dump->begin(), dump->end()));
+}
+
+} // namespace e2e

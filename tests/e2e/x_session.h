@@ -1,0 +1,87 @@
+// A virtual X display of a test's own, the programs it starts on it, and what the screen
+// shows: the helpers of the end-to-end tests.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+using Duration = std::chrono::milliseconds;
+
+struct Rgb {
+    uint8_t r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+
+struct Screenshot {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb> pixels; // rows top first
+    Rgb At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    // How many pixels of the rectangle [x0, x1) x [y0, y1) the predicate holds for.
+    template <class F> int Count(int x0, int y0, int x1, int y1, F f) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += f(At(x, y)) ? 1 : 0;
+        return n;
+    }
+};
+
+// The pixels of an X window dump (xwd): ZPixmap, 24 or 32 bits per pixel, either byte order,
+// masks 0xFF0000 / 0xFF00 / 0xFF. Empty for anything else or a damaged dump.
+Screenshot ReadXwd(const std::vector<uint8_t>& dump);
+
+// Whether the tools the tests drive are installed.
+bool HaveTool(const char* name);
+
+class XSession {
+public:
+    XSession() = default;
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+    ~XSession(); // ends every program it started, then the server
+
+    // Starts an Xvfb of the given screen size on a display number it picks itself, with a
+    // private runtime directory for the programs; false (with the reason) when it does not
+    // come up.
+    bool Start(int width, int height, std::string* why);
+    const std::string& Display() const { return m_display; }
+
+    // Starts a program on the display; its standard error is kept for ErrorOutput.
+    pid_t Spawn(const std::vector<std::string>& argv);
+    // The exit status once the program ends within the time, else nothing (it keeps running).
+    std::optional<int> WaitExit(pid_t pid, Duration timeout);
+    bool Running(pid_t pid);
+    std::string ErrorOutput(pid_t pid) const;
+
+    // Runs a tool to its end on the display; its standard output, or nothing when it failed.
+    std::optional<std::string> Run(const std::vector<std::string>& argv, Duration timeout = 10s);
+
+    // The first visible window whose title is exactly this, polling until the time is up.
+    std::optional<std::string> WaitForWindow(const std::string& title, Duration timeout = 20s);
+    Screenshot Shoot();
+
+private:
+    std::vector<std::string> Environment() const;
+    pid_t SpawnWith(const std::vector<std::string>& argv, const std::string& out,
+                    const std::string& err, const std::vector<std::string>& env);
+
+    pid_t m_server = -1;
+    std::string m_display;
+    std::string m_directory;               // the programs' runtime directory and the output files
+    std::vector<pid_t> m_children;         // started and not yet collected
+    std::map<pid_t, int> m_exited;         // collected: the exit status
+    std::map<pid_t, std::string> m_errors; // where each program's standard error goes
+    int m_outputs = 0;
+};
+
+} // namespace e2e

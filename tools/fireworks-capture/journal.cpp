@@ -1,0 +1,141 @@
+// Parsing of input journals: every line whole, every number in range, or an error.
+#include "tools/fireworks-capture/journal.h"
+
+#include "platform/testapi/platform_test.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace {
+
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> words;
+    size_t at = 0;
+    while (at < line.size()) {
+        const size_t start = line.find_first_not_of(" \t\r", at);
+        if (start == std::string_view::npos)
+            break;
+        const size_t end = std::min(line.find_first_of(" \t\r", start), line.size());
+        words.push_back(line.substr(start, end - start));
+        at = end;
+    }
+    return words;
+}
+
+// The whole word as a number within [low, high]; "0x" introduces hexadecimal when hex is
+// allowed.
+bool Number(std::string_view word, long long low, long long high, long long& value,
+            bool hex = false) {
+    int base = 10;
+    if (hex && word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X')) {
+        word.remove_prefix(2);
+        base = 16;
+    }
+    // from_chars takes no '+' and, in base 16, no second "0x".
+    if (word.empty() || word[0] == '+')
+        return false;
+    const char* end = word.data() + word.size();
+    auto [stop, failure] = std::from_chars(word.data(), end, value, base);
+    return failure == std::errc() && stop == end && value >= low && value <= high;
+}
+
+// The event of one line's words after its time; empty reason when it parsed.
+std::string Event(const std::vector<std::string_view>& w, plat::InputEvent& e) {
+    const std::string_view kind = w[1];
+    const size_t args = w.size() - 2;
+    long long a = 0, b = 0;
+    if (kind == "key" || kind == "syskey") {
+        if (args < 1 || args > 2)
+            return "expected " + std::string(kind) + " CODE [down|up]";
+        if (!Number(w[2], 0x01, 0xFE, a, true))
+            return "bad key code " + std::string(w[2]);
+        e.kind = kind == "key" ? plat::InputKind::Key : plat::InputKind::SysKey;
+        e.virtualKey = static_cast<uint32_t>(a);
+        e.down = true;
+        if (args == 2) {
+            if (w[3] != "down" && w[3] != "up")
+                return "expected down or up, not " + std::string(w[3]);
+            e.down = w[3] == "down";
+        }
+        return "";
+    }
+    if (kind == "move") {
+        if (args != 2 || !Number(w[2], -32768, 32767, a) || !Number(w[3], -32768, 32767, b))
+            return "expected move X Y with -32768 <= X, Y <= 32767";
+        e.kind = plat::InputKind::Move;
+        e.x = static_cast<int>(a);
+        e.y = static_cast<int>(b);
+        return "";
+    }
+    if (kind == "button") {
+        if (args != 2)
+            return "expected button left|right|middle down|up";
+        if (w[2] == "left")
+            e.button = plat::MouseButton::Left;
+        else if (w[2] == "right")
+            e.button = plat::MouseButton::Right;
+        else if (w[2] == "middle")
+            e.button = plat::MouseButton::Middle;
+        else
+            return "unknown button " + std::string(w[2]);
+        if (w[3] != "down" && w[3] != "up")
+            return "expected down or up, not " + std::string(w[3]);
+        e.kind = plat::InputKind::Button;
+        e.down = w[3] == "down";
+        return "";
+    }
+    if (kind == "wheel") {
+        if (args != 1 || !Number(w[2], -32768, 32767, a))
+            return "expected wheel DELTA with -32768 <= DELTA <= 32767";
+        e.kind = plat::InputKind::Wheel;
+        e.wheelDelta = static_cast<int>(a);
+        return "";
+    }
+    return "unknown event " + std::string(kind);
+}
+
+} // namespace
+
+bool ParseJournal(std::string_view text, std::vector<JournalEvent>& events, std::string& error) {
+    events.clear();
+    long long lastMs = 0;
+    int lineNumber = 0;
+    for (size_t at = 0; at <= text.size();) {
+        const size_t newline = std::min(text.find('\n', at), text.size());
+        std::string_view line = text.substr(at, newline - at);
+        at = newline + 1;
+        ++lineNumber;
+        line = line.substr(0, std::min(line.find('#'), line.size()));
+        const std::vector<std::string_view> words = Words(line);
+        if (words.empty())
+            continue;
+
+        auto fail = [&](const std::string& reason) {
+            error = "line " + std::to_string(lineNumber) + ": " + reason;
+            events.clear();
+            return false;
+        };
+        if (line.find('\0') != std::string_view::npos)
+            return fail("NUL byte");
+        long long ms = 0;
+        if (!Number(words[0], 0, UINT32_MAX, ms))
+            return fail("bad time " + std::string(words[0]) + " (milliseconds, 0 to 4294967295)");
+        if (ms < lastMs)
+            return fail("time " + std::to_string(ms) + " before the line above");
+        if (words.size() < 2)
+            return fail("no event after the time");
+        JournalEvent event;
+        event.atMs = static_cast<uint32_t>(ms);
+        const std::string reason = Event(words, event.event);
+        if (!reason.empty())
+            return fail(reason);
+        events.push_back(event);
+        lastMs = ms;
+    }
+    return true;
+}
+
+void ScheduleJournal(const std::vector<JournalEvent>& events) {
+    for (const JournalEvent& e : events)
+        plat::test::ScheduleInput(e.atMs, e.event);
+}

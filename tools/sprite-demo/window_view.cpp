@@ -1,0 +1,60 @@
+// The picture on the real display: the sdl backend shows the screen as the emulated machine
+// would show that full-screen mode, in a window of its own size, while a window of the
+// program takes the input.
+#include "window_view.h"
+
+#include "platform/backend/sdl/sdl_backend.h"
+
+#include <windows.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+bool EndsTheShow(UINT message) {
+    return message == WM_KEYDOWN || message == WM_SYSKEYDOWN || message == WM_LBUTTONDOWN ||
+           message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
+}
+
+// Nothing moves on the screen, so the loop rests between looks at the queue.
+void WaitForTheEnd(HWND window) {
+    for (;;) {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (EndsTheShow(message.message))
+                return;
+            DispatchMessageA(&message); // the close box's WM_CLOSE destroys the window
+            if (!IsWindow(window))
+                return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+} // namespace
+
+bool ShowInWindow(const plat::PixelBuffer& screen) {
+    plat::sdl::Options options;
+    options.fullScreenInWindow = true;
+    if (!plat::sdl::Open(options))
+        return false;
+    const plat::Backend& backend = *plat::sdl::SdlBackend();
+    plat::SelectBackend(&backend);
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.lpszClassName = "sprite-demo window";
+    RegisterClassA(&windowClass);
+    HWND window =
+        CreateWindowExA(0, windowClass.lpszClassName, "sprite-demo", WS_POPUP | WS_VISIBLE, 0, 0,
+                        screen.width, screen.height, nullptr, nullptr, nullptr, nullptr);
+    if (window) {
+        backend.setDisplayMode(backend.state, screen.width, screen.height,
+                               static_cast<int>(screen.format.dwRGBBitCount), true);
+        backend.present(backend.state, screen, nullptr);
+        WaitForTheEnd(window);
+        DestroyWindow(window);
+    }
+    plat::SelectBackend(plat::HeadlessBackend());
+    return true;
+}
