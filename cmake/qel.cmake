@@ -36,11 +36,17 @@ function(qel_library name)
   endif()
 endfunction()
 
-# qel_test(name [DEPS lib...]): one GoogleTest executable of every .cpp in the current folder.
+# qel_test(name [SERIAL] [DEPS lib...]): one GoogleTest executable of every .cpp in the current
+# folder. SERIAL runs its cases one at a time, apart from every other test (for tests that start
+# servers and time their answers).
 function(qel_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
+  set(serial FALSE)
+  if(ARG_SERIAL)
+    set(serial TRUE)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name} RUN_SERIAL ${serial})
 endfunction()

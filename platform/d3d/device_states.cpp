@@ -29,7 +29,8 @@ HRESULT Device::GetTransform(D3DTRANSFORMSTATETYPE state, LPD3DMATRIX matrix) {
 }
 
 HRESULT Device::SetViewport(LPD3DVIEWPORT7 viewport) {
-    if (Enter("IDirect3DDevice7::SetViewport", "%s", ViewportText(viewport).c_str()))
+    if (Enter("IDirect3DDevice7::SetViewport", "%s",
+              Tracing() ? ViewportText(viewport).c_str() : ""))
         return DDERR_GENERIC;
     if (!viewport)
         return DDERR_INVALIDPARAMS;
@@ -46,7 +47,8 @@ HRESULT Device::GetViewport(LPD3DVIEWPORT7 viewport) {
 }
 
 HRESULT Device::SetMaterial(LPD3DMATERIAL7 material) {
-    if (Enter("IDirect3DDevice7::SetMaterial", "%s", MaterialText(material).c_str()))
+    if (Enter("IDirect3DDevice7::SetMaterial", "%s",
+              Tracing() ? MaterialText(material).c_str() : ""))
         return DDERR_GENERIC;
     if (!material)
         return DDERR_INVALIDPARAMS;
@@ -64,7 +66,8 @@ HRESULT Device::GetMaterial(LPD3DMATERIAL7 material) {
 }
 
 HRESULT Device::SetLight(DWORD index, LPD3DLIGHT7 light) {
-    if (Enter("IDirect3DDevice7::SetLight", "index=%u %s", index, LightText(light).c_str()))
+    if (Enter("IDirect3DDevice7::SetLight", "index=%u %s", index,
+              Tracing() ? LightText(light).c_str() : ""))
         return DDERR_GENERIC;
     if (!light)
         return DDERR_INVALIDPARAMS;

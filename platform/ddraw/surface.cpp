@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <typeinfo>
 
 namespace plat::ddraw {
 
@@ -45,7 +46,10 @@ Surface::~Surface() {
 }
 
 Surface* Surface::From(IDirectDrawSurface7* surface) {
-    return dynamic_cast<Surface*>(surface);
+    // Surface is final, so the exact type test decides, and it costs far less than a
+    // dynamic_cast: draws and blits ask several times each.
+    return surface && typeid(*surface) == typeid(Surface) ? static_cast<Surface*>(surface)
+                                                          : nullptr;
 }
 
 HRESULT Surface::QueryInterface(REFIID riid, LPVOID* object) {

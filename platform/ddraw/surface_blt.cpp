@@ -42,9 +42,11 @@ HRESULT Surface::CopyFrom(const RECT& destRect, const RECT& clip, Surface& src, 
 
 HRESULT Surface::Blt(LPRECT destRect, LPDIRECTDRAWSURFACE7 source, LPRECT srcRect, DWORD flags,
                      LPDDBLTFX fx) {
+    // The rectangles' text only for the trace: Blt runs several times a frame.
+    const bool tracing = Tracing();
     if (Enter("IDirectDrawSurface7::Blt", "dest=%s src=%p srcRect=%s flags=0x%X fx=%p",
-              RectText(destRect).c_str(), static_cast<void*>(source), RectText(srcRect).c_str(),
-              flags, static_cast<void*>(fx)))
+              tracing ? RectText(destRect).c_str() : "", static_cast<void*>(source),
+              tracing ? RectText(srcRect).c_str() : "", flags, static_cast<void*>(fx)))
         return DDERR_GENERIC;
     if (flags & ~kBltFlags)
         return DDERR_INVALIDPARAMS;
@@ -91,7 +93,7 @@ HRESULT Surface::Blt(LPRECT destRect, LPDIRECTDRAWSURFACE7 source, LPRECT srcRec
 HRESULT Surface::BltFast(DWORD x, DWORD y, LPDIRECTDRAWSURFACE7 source, LPRECT srcRect,
                          DWORD trans) {
     if (Enter("IDirectDrawSurface7::BltFast", "x=%u y=%u src=%p srcRect=%s trans=0x%X", x, y,
-              static_cast<void*>(source), RectText(srcRect).c_str(), trans))
+              static_cast<void*>(source), Tracing() ? RectText(srcRect).c_str() : "", trans))
         return DDERR_GENERIC;
     const DWORD keys = trans & (DDBLTFAST_SRCCOLORKEY | DDBLTFAST_DESTCOLORKEY);
     if ((trans & ~kBltFastFlags) || keys == (DDBLTFAST_SRCCOLORKEY | DDBLTFAST_DESTCOLORKEY))

@@ -11,7 +11,8 @@ const DWORD kLockFlags = DDLOCK_WAIT | DDLOCK_READONLY | DDLOCK_WRITEONLY;
 } // namespace
 
 HRESULT Surface::Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD flags, HANDLE event) {
-    if (Enter("IDirectDrawSurface7::Lock", "rect=%s flags=0x%X", RectText(rect).c_str(), flags))
+    if (Enter("IDirectDrawSurface7::Lock", "rect=%s flags=0x%X",
+              Tracing() ? RectText(rect).c_str() : "", flags))
         return DDERR_GENERIC;
     if (!desc || desc->dwSize != sizeof(DDSURFACEDESC2) || event || (flags & ~kLockFlags))
         return DDERR_INVALIDPARAMS;
@@ -31,7 +32,7 @@ HRESULT Surface::Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD flags, HANDLE ev
 }
 
 HRESULT Surface::Unlock(LPRECT rect) {
-    if (Enter("IDirectDrawSurface7::Unlock", "rect=%s", RectText(rect).c_str()))
+    if (Enter("IDirectDrawSurface7::Unlock", "rect=%s", Tracing() ? RectText(rect).c_str() : ""))
         return DDERR_GENERIC;
     if (!m_locked)
         return DDERR_NOTLOCKED;

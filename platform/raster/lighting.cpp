@@ -1,7 +1,10 @@
 // Vertex lighting.
 #include "platform/raster/lighting.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 
 namespace plat::raster {
 
@@ -26,6 +29,26 @@ void AddScaled(Rgb& sum, const Rgb& c, float s) {
     sum.b += c.b * s;
 }
 
+// The render states the lighting reads.
+constexpr D3DRENDERSTATETYPE kLightingStates[] = {
+    D3DRENDERSTATE_AMBIENT,
+    D3DRENDERSTATE_SPECULARENABLE,
+    D3DRENDERSTATE_LOCALVIEWER,
+    D3DRENDERSTATE_COLORVERTEX,
+    D3DRENDERSTATE_DIFFUSEMATERIALSOURCE,
+    D3DRENDERSTATE_AMBIENTMATERIALSOURCE,
+    D3DRENDERSTATE_SPECULARMATERIALSOURCE,
+    D3DRENDERSTATE_EMISSIVEMATERIALSOURCE,
+};
+
+template <class T> bool SameBytes(const T& a, const T& b, size_t count = 1) {
+    return std::memcmp(&a, &b, count * sizeof(T)) == 0;
+}
+
+int ActiveLights(const State& state) {
+    return state.lightCount < kMaxActiveLights ? state.lightCount : kMaxActiveLights;
+}
+
 } // namespace
 
 Lighting::Lighting(const State& state, bool hasDiffuse, bool hasSpecular)
@@ -38,16 +61,16 @@ Lighting::Lighting(const State& state, bool hasDiffuse, bool hasSpecular)
       m_localViewer(state.renderState[D3DRENDERSTATE_LOCALVIEWER] != 0) {
     const DWORD* rs = state.renderState;
     // Vertex colours stand in for material colours only with D3DRENDERSTATE_COLORVERTEX.
-    hasDiffuse = hasDiffuse && rs[D3DRENDERSTATE_COLORVERTEX];
-    hasSpecular = hasSpecular && rs[D3DRENDERSTATE_COLORVERTEX];
-    m_diffuseSource = SourceOf(rs[D3DRENDERSTATE_DIFFUSEMATERIALSOURCE], hasDiffuse, hasSpecular);
-    m_ambientSource = SourceOf(rs[D3DRENDERSTATE_AMBIENTMATERIALSOURCE], hasDiffuse, hasSpecular);
-    m_specularSource = SourceOf(rs[D3DRENDERSTATE_SPECULARMATERIALSOURCE], hasDiffuse, hasSpecular);
-    m_emissiveSource = SourceOf(rs[D3DRENDERSTATE_EMISSIVEMATERIALSOURCE], hasDiffuse, hasSpecular);
+    const bool diffuse = hasDiffuse && rs[D3DRENDERSTATE_COLORVERTEX];
+    const bool specular = hasSpecular && rs[D3DRENDERSTATE_COLORVERTEX];
+    m_diffuseSource = SourceOf(rs[D3DRENDERSTATE_DIFFUSEMATERIALSOURCE], diffuse, specular);
+    m_ambientSource = SourceOf(rs[D3DRENDERSTATE_AMBIENTMATERIALSOURCE], diffuse, specular);
+    m_specularSource = SourceOf(rs[D3DRENDERSTATE_SPECULARMATERIALSOURCE], diffuse, specular);
+    m_emissiveSource = SourceOf(rs[D3DRENDERSTATE_EMISSIVEMATERIALSOURCE], diffuse, specular);
 
     // Lights are given in world space; lighting happens in camera space.
     Mat3 view = Linear(state.view);
-    m_lightCount = state.lightCount < kMaxActiveLights ? state.lightCount : kMaxActiveLights;
+    m_lightCount = ActiveLights(state);
     for (int i = 0; i < m_lightCount; ++i) {
         const D3DLIGHT7& in = state.lights[i];
         CameraLight& out = m_lights[i];
@@ -69,6 +92,31 @@ Lighting::Lighting(const State& state, bool hasDiffuse, bool hasSpecular)
             out.falloff = in.dvFalloff;
         }
     }
+    m_positionIndependent = !(m_specular && m_localViewer);
+    for (int i = 0; i < m_lightCount; ++i)
+        m_positionIndependent = m_positionIndependent && m_lights[i].type == D3DLIGHT_DIRECTIONAL;
+
+    static_assert(std::size(kLightingStates) == std::size(Inputs{}.renderStates));
+    for (size_t i = 0; i < std::size(kLightingStates); ++i)
+        m_inputs.renderStates[i] = rs[kLightingStates[i]];
+    m_inputs.material = state.material;
+    m_inputs.view = state.view;
+    m_inputs.lightCount = m_lightCount;
+    std::copy(state.lights, state.lights + m_lightCount, m_inputs.lights);
+    m_inputs.hasDiffuse = hasDiffuse;
+    m_inputs.hasSpecular = hasSpecular;
+}
+
+bool Lighting::BuiltFrom(const State& state, bool hasDiffuse, bool hasSpecular) const {
+    const DWORD* rs = state.renderState;
+    for (size_t i = 0; i < std::size(kLightingStates); ++i)
+        if (rs[kLightingStates[i]] != m_inputs.renderStates[i])
+            return false;
+    const int count = ActiveLights(state);
+    return hasDiffuse == m_inputs.hasDiffuse && hasSpecular == m_inputs.hasSpecular &&
+           count == m_inputs.lightCount && SameBytes(state.material, m_inputs.material) &&
+           SameBytes(state.view, m_inputs.view) &&
+           (count == 0 || SameBytes(state.lights[0], m_inputs.lights[0], count));
 }
 
 Lighting::Source Lighting::SourceOf(DWORD value, bool hasDiffuse, bool hasSpecular) {

@@ -23,6 +23,11 @@ public:
     void Light(Vec3 p, Vec3 n, const Rgb& vertexDiffuse, const Rgb& vertexSpecular, Rgb& diffuse,
                Rgb& specular) const;
 
+    // Whether this object is what the constructor would make of these arguments.
+    bool BuiltFrom(const State& state, bool hasDiffuse, bool hasSpecular) const;
+    // Whether Light ignores p: every light directional and no local viewer for specular.
+    bool PositionIndependent() const { return m_positionIndependent; }
+
 private:
     enum class Source { Material, VertexDiffuse, VertexSpecular };
 
@@ -51,6 +56,17 @@ private:
     float m_power;
     bool m_specular;
     bool m_localViewer;
+    bool m_positionIndependent;
+
+    // What the constructor read, for BuiltFrom.
+    struct Inputs {
+        DWORD renderStates[8];
+        D3DMATERIAL7 material;
+        D3DMATRIX view;
+        D3DLIGHT7 lights[kMaxActiveLights]; // the first lightCount
+        int lightCount;
+        bool hasDiffuse, hasSpecular;
+    } m_inputs;
 };
 
 } // namespace plat::raster

@@ -1,39 +1,36 @@
-// The draw entry: set-up of the stages from the state record, then each triangle in turn.
-#include "platform/raster/lighting.h"
-#include "platform/raster/pixel_setup.h"
+// The draw entry: set-up of the stages from the state record (or as kept from the draw
+// before), then each triangle in turn.
+#include "platform/raster/draw_cache.h"
 #include "platform/raster/raster.h"
 #include "platform/raster/triangle_stage.h"
-#include "platform/raster/vertex_stage.h"
-
-#include <optional>
 
 namespace plat::raster {
+
+Pipeline::Pipeline() : m_cache(std::make_unique<DrawCache>()) {}
+Pipeline::~Pipeline() = default;
 
 // FIXME: D3DFILL_POINT and D3DFILL_WIREFRAME draw solid triangles.
 void Pipeline::Draw(const State& state, const Targets& targets, const Primitive& primitive) {
     if (primitive.vertexCount == 0)
         return;
-    PixelSetup pixels;
-    if (!PreparePixels(state, targets, pixels))
+    const PixelSetup* pixels = m_cache->Pixels(state, targets);
+    if (!pixels)
         return;
-    VertexSetup vertices = PrepareVertices(state, primitive.vertexFormat);
+    const VertexSetup& vertices = m_cache->Vertices(state, primitive.vertexFormat);
     TriangleSetup triangles = PrepareTriangles(state, vertices.guardX, vertices.guardY);
-    std::optional<Lighting> lighting;
-    if (vertices.lighting)
-        lighting.emplace(state, vertices.layout.diffuse >= 0, vertices.layout.specular >= 0);
 
     m_vertices.resize(primitive.vertexCount);
-    TransformVertices(vertices, lighting ? &*lighting : nullptr, primitive.vertices,
+    TransformVertices(vertices, m_cache->Light(), m_cache->Memo(), primitive.vertices,
                       primitive.vertexCount, m_vertices.data());
 
     const ClipVertex* v = m_vertices.data();
     if (primitive.indices) {
         const WORD* index = primitive.indices;
         for (DWORD i = 0; i + 3 <= primitive.indexCount; i += 3)
-            DrawTriangle(triangles, pixels, v[index[i]], v[index[i + 1]], v[index[i + 2]]);
+            DrawTriangle(triangles, *pixels, v[index[i]], v[index[i + 1]], v[index[i + 2]]);
     } else {
         for (DWORD i = 0; i + 3 <= primitive.vertexCount; i += 3)
-            DrawTriangle(triangles, pixels, v[i], v[i + 1], v[i + 2]);
+            DrawTriangle(triangles, *pixels, v[i], v[i + 1], v[i + 2]);
     }
 }
 

@@ -2,6 +2,8 @@
 #include "platform/raster/pixel_setup.h"
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 
 namespace plat::raster {
 
@@ -112,7 +114,62 @@ Combiner MakeCombiner(const DWORD* stage, bool hasTexture, D3DCOLOR factor) {
     return c;
 }
 
+// The states PreparePixels reads; PixelInputs compares exactly these.
+constexpr D3DRENDERSTATETYPE kPixelRenderStates[] = {
+    D3DRENDERSTATE_ZENABLE,       D3DRENDERSTATE_ZWRITEENABLE,  D3DRENDERSTATE_ZFUNC,
+    D3DRENDERSTATE_DITHERENABLE,  D3DRENDERSTATE_TEXTUREFACTOR, D3DRENDERSTATE_SPECULARENABLE};
+constexpr D3DTEXTURESTAGESTATETYPE kPixelStageStates[] = {
+    D3DTSS_COLOROP,  D3DTSS_COLORARG1,  D3DTSS_COLORARG2, D3DTSS_ADDRESSU,
+    D3DTSS_ADDRESSV, D3DTSS_MINFILTER, D3DTSS_MAGFILTER};
+
+template <class T> bool SameBytes(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 } // namespace
+
+bool PixelInputs::Shape::Matches(const PixelBuffer* other) const {
+    if (other != buffer)
+        return false;
+    return !other || (other->width == width && other->height == height &&
+                      SameBytes(other->format, format));
+}
+
+void PixelInputs::Shape::Capture(const PixelBuffer* other) {
+    buffer = other;
+    if (other) {
+        width = other->width;
+        height = other->height;
+        format = other->format;
+    }
+}
+
+bool PixelInputs::Matches(const State& state, const Targets& targets) const {
+    if (!m_captured)
+        return false;
+    for (int i = 0; i < kRenderStates; ++i)
+        if (state.renderState[kPixelRenderStates[i]] != m_renderStates[i])
+            return false;
+    for (int i = 0; i < kStageStates; ++i)
+        if (state.textureStage[0][kPixelStageStates[i]] != m_stageStates[i])
+            return false;
+    return SameBytes(state.viewport, m_viewport) && m_color.Matches(targets.color) &&
+           m_depth.Matches(targets.depth) && m_texture.Matches(targets.texture);
+}
+
+void PixelInputs::Capture(const State& state, const Targets& targets) {
+    static_assert(std::size(kPixelRenderStates) == kRenderStates);
+    static_assert(std::size(kPixelStageStates) == kStageStates);
+    m_captured = true;
+    for (int i = 0; i < kRenderStates; ++i)
+        m_renderStates[i] = state.renderState[kPixelRenderStates[i]];
+    for (int i = 0; i < kStageStates; ++i)
+        m_stageStates[i] = state.textureStage[0][kPixelStageStates[i]];
+    m_viewport = state.viewport;
+    m_color.Capture(targets.color);
+    m_depth.Capture(targets.depth);
+    m_texture.Capture(targets.texture);
+}
 
 bool PreparePixels(const State& state, const Targets& targets, PixelSetup& s) {
     const DWORD* rs = state.renderState;

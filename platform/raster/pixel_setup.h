@@ -51,9 +51,43 @@ struct PixelSetup {
     bool minifyLinear = false;
     bool magnifyLinear = false;
     Scissor scissor{};
+
+    // The pixels of the last constant colour the rasterizer drew, at each dither position:
+    // the triangles of a draw, and the draws of one material, share one colour.
+    struct ConstantPixels {
+        bool valid = false;
+        uint32_t rgb[3] = {};
+        uint32_t pixel[4][4] = {}; // [y & 3][x & 3]
+    };
+    mutable ConstantPixels constantPixels;
 };
 
 // Fills setup for a draw; false when nothing can be drawn.
 bool PreparePixels(const State& state, const Targets& targets, PixelSetup& setup);
+
+// Everything PreparePixels reads, kept to tell whether its last result still holds.
+class PixelInputs {
+public:
+    bool Matches(const State& state, const Targets& targets) const;
+    void Capture(const State& state, const Targets& targets);
+
+private:
+    // A buffer as the set-up sees it: where its record is, its size and its format.
+    struct Shape {
+        const PixelBuffer* buffer = nullptr;
+        int width = 0, height = 0;
+        DDPIXELFORMAT format{};
+        bool Matches(const PixelBuffer* other) const;
+        void Capture(const PixelBuffer* other);
+    };
+
+    static constexpr int kRenderStates = 6;
+    static constexpr int kStageStates = 7;
+    bool m_captured = false;
+    DWORD m_renderStates[kRenderStates] = {};
+    DWORD m_stageStates[kStageStates] = {};
+    D3DVIEWPORT7 m_viewport{};
+    Shape m_color, m_depth, m_texture;
+};
 
 } // namespace plat::raster

@@ -9,6 +9,7 @@
 #include "platform/raster/clip_vertex.h"
 #include "platform/raster/raster_config.h"
 
+#include <memory>
 #include <vector>
 
 namespace plat::raster {
@@ -52,11 +53,19 @@ bool SupportsTextureFormat(const PixelBuffer& texture);
 // and a specular colour and up to kMaxTextureCoordinates pairs of texture coordinates.
 bool VertexFormatValid(DWORD vertexFormat);
 
+class DrawCache;
+
 class Pipeline {
 public:
+    Pipeline();
+    ~Pipeline();
+    Pipeline(const Pipeline&) = delete;
+    Pipeline& operator=(const Pipeline&) = delete;
+
     void Draw(const State& state, const Targets& targets, const Primitive& primitive);
 
 private:
+    std::unique_ptr<DrawCache> m_cache; // set-up kept from the draw before
     std::vector<ClipVertex> m_vertices; // the transformed vertices of the current call
 };
 

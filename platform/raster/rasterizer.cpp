@@ -76,12 +76,11 @@ public:
 
     void NextRow() {
         m_b += m_bStep;
-        m_q += m_dq;
+        // The remainder's carry is as likely as not: no branch for it.
         m_r += m_dr;
-        if (m_r >= m_d) {
-            m_r -= m_d;
-            ++m_q;
-        }
+        const int64_t carry = m_r >= m_d;
+        m_q += m_dq + carry;
+        m_r -= m_d & -carry;
     }
 
 private:
@@ -238,29 +237,66 @@ inline void Shade(const PixelSetup& s, const Values& v, bool linear, uint32_t rg
 // pixels a row), interpolated diffuse only, or the whole of Shade.
 enum class Shading { Constant, Gouraud, Full };
 
-// Passes the depth test at zp (and writes the depth) or not.
-template <int DepthBytes> inline bool DepthPasses(const PixelSetup& s, uint8_t* zp, int64_t z) {
-    if constexpr (DepthBytes == 0) {
-        return true;
-    } else {
-        using Word = typename DepthWord<DepthBytes>::Type;
-        const DepthLayout& d = s.depthLayout;
-        uint32_t value = ClampDepth(z >> kDepthFractionBits, d.max) << d.shift;
-        uint32_t stored = Load<Word>(zp);
-        uint32_t current = stored & d.mask;
-        // 0 nearer, 1 equal, 2 farther: the bit of depthPass that decides.
-        int relation = (value > current) + (value >= current);
-        if (!((s.depthPass >> relation) & 1))
-            return false;
-        if (s.depthWrite)
-            Store<Word>(zp, static_cast<Word>((stored & ~d.mask) | value));
-        return true;
+// The depth test of a draw in locals of the pixel loop: the loop's stores through byte
+// pointers would otherwise make the compiler read the set-up again for every pixel.
+template <int DepthBytes> class DepthTest {
+public:
+    explicit DepthTest(const PixelSetup& s)
+        : m_mask(s.depthLayout.mask), m_max(s.depthLayout.max), m_shift(s.depthLayout.shift),
+          m_pass(s.depthPass), m_write(s.depthWrite) {}
+
+    // Passes the depth test at zp (and writes the depth) or not.
+    bool Passes(uint8_t* zp, int64_t z) const {
+        if constexpr (DepthBytes == 0) {
+            return true;
+        } else {
+            using Word = typename DepthWord<DepthBytes>::Type;
+            uint32_t value = ClampDepth(z >> kDepthFractionBits, m_max) << m_shift;
+            uint32_t stored = Load<Word>(zp);
+            uint32_t current = stored & m_mask;
+            // 0 nearer, 1 equal, 2 farther: the bit of depthPass that decides.
+            int relation = (value > current) + (value >= current);
+            if (!((m_pass >> relation) & 1))
+                return false;
+            if (m_write)
+                Store<Word>(zp, static_cast<Word>((stored & ~m_mask) | value));
+            return true;
+        }
     }
+
+private:
+    uint32_t m_mask, m_max;
+    int m_shift;
+    uint32_t m_pass;
+    bool m_write;
+};
+
+// The pixels of one colour at the 16 dither positions, kept in the set-up for the next
+// triangle of the same colour.
+template <ColorFormat F>
+const uint32_t (*ConstantPixels(const PixelSetup& s, const uint32_t rgb[3]))[4] {
+    PixelSetup::ConstantPixels& c = s.constantPixels;
+    if (!c.valid || !std::equal(rgb, rgb + 3, c.rgb)) {
+        std::copy(rgb, rgb + 3, c.rgb);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                c.pixel[y][x] = Pack<F>(s, rgb, s.dither[y][x]);
+        c.valid = true;
+    }
+    return c.pixel;
 }
+
+// What a span needs of the triangle besides its planes: the depth test, and for constant
+// shading the colour at each dither position.
+template <int DepthBytes> struct SpanContext {
+    DepthTest<DepthBytes> depth;
+    const uint32_t (*constant)[4];
+};
 
 // One span of row y, x0 to x1 inclusive.
 template <ColorFormat F, int DepthBytes, Shading S>
-void DrawSpan(const PixelSetup& s, const Gradients& g, int y, int x0, int x1, bool linear) {
+inline void DrawSpan(const PixelSetup& s, const Gradients& g, const SpanContext<DepthBytes>& c,
+                     int y, int x0, int x1, bool linear) {
     using Pixel = typename FormatBits<F>::Pixel;
     const int64_t rx = x0 - g.ox, ry = y - g.oy;
     uint8_t* dst = s.color->Row(y) + static_cast<size_t>(x0) * sizeof(Pixel);
@@ -269,14 +305,10 @@ void DrawSpan(const PixelSetup& s, const Gradients& g, int y, int x0, int x1, bo
     Values v{};
     v.z = g.z.At(rx, ry);
     if constexpr (S == Shading::Constant) {
-        uint32_t rgb[3] = {ClampColor(g.diffuse[0].base), ClampColor(g.diffuse[1].base),
-                           ClampColor(g.diffuse[2].base)};
-        Pixel pixels[4];
-        for (int i = 0; i < 4; ++i)
-            pixels[i] = static_cast<Pixel>(Pack<F>(s, rgb, offsets[i]));
+        const uint32_t* pixels = c.constant[y & 3];
         for (int x = x0; x <= x1; ++x, dst += sizeof(Pixel), zp += DepthBytes, v.z += g.z.dx)
-            if (DepthPasses<DepthBytes>(s, zp, v.z))
-                Store<Pixel>(dst, pixels[x & 3]);
+            if (c.depth.Passes(zp, v.z))
+                Store<Pixel>(dst, static_cast<Pixel>(pixels[x & 3]));
         return;
     }
     for (int i = 0; i < 3; ++i)
@@ -289,7 +321,7 @@ void DrawSpan(const PixelSetup& s, const Gradients& g, int y, int x0, int x1, bo
         v.oow = g.oow.At(static_cast<float>(rx), static_cast<float>(ry));
     }
     for (int x = x0; x <= x1; ++x, dst += sizeof(Pixel), zp += DepthBytes) {
-        if (DepthPasses<DepthBytes>(s, zp, v.z)) {
+        if (c.depth.Passes(zp, v.z)) {
             uint32_t rgb[3];
             if constexpr (S == Shading::Full) {
                 Shade(s, v, linear, rgb);
@@ -312,39 +344,68 @@ void DrawSpan(const PixelSetup& s, const Gradients& g, int y, int x0, int x1, bo
     }
 }
 
-using SpanFunction = void (*)(const PixelSetup&, const Gradients&, int, int, int, bool);
+// The rows of a triangle, top to bottom, each clipped by the three edges.
+template <ColorFormat F, int DepthBytes, Shading S>
+void DrawRows(const PixelSetup& s, const Gradients& g, EdgeWalk edges[3], int top, int bottom,
+              bool linear) {
+    SpanContext<DepthBytes> context{DepthTest<DepthBytes>(s), nullptr};
+    if constexpr (S == Shading::Constant) {
+        const uint32_t rgb[3] = {ClampColor(g.diffuse[0].base), ClampColor(g.diffuse[1].base),
+                                 ClampColor(g.diffuse[2].base)};
+        context.constant = ConstantPixels<F>(s, rgb);
+    }
+    for (int y = top; y <= bottom; ++y) {
+        int64_t x0 = s.scissor.x0, x1 = s.scissor.x1 - 1;
+        for (int i = 0; i < 3; ++i) {
+            edges[i].Clip(x0, x1);
+            edges[i].NextRow();
+        }
+        if (x0 > x1)
+            continue;
+        // Small triangles are bound by the memory of their rows: ask for the next row early.
+        if (y < bottom) {
+            __builtin_prefetch(s.color->Row(y + 1) + x0 * BytesPerPixel(s.color->format), 1);
+            if (DepthBytes)
+                __builtin_prefetch(s.depth->Row(y + 1) + x0 * DepthBytes, 1);
+        }
+        DrawSpan<F, DepthBytes, S>(s, g, context, y, static_cast<int>(x0), static_cast<int>(x1),
+                                   linear);
+    }
+}
 
-template <ColorFormat F, int DepthBytes> SpanFunction SpanFor(Shading shading) {
+using RowsFunction = void (*)(const PixelSetup&, const Gradients&, EdgeWalk[3], int, int, bool);
+
+template <ColorFormat F, int DepthBytes> RowsFunction RowsFor(Shading shading) {
     switch (shading) {
     case Shading::Constant:
-        return DrawSpan<F, DepthBytes, Shading::Constant>;
+        return DrawRows<F, DepthBytes, Shading::Constant>;
     case Shading::Gouraud:
-        return DrawSpan<F, DepthBytes, Shading::Gouraud>;
+        return DrawRows<F, DepthBytes, Shading::Gouraud>;
     default:
-        return DrawSpan<F, DepthBytes, Shading::Full>;
+        return DrawRows<F, DepthBytes, Shading::Full>;
     }
 }
 
-template <ColorFormat F> SpanFunction SpanFor(int depthBytes, Shading shading) {
+template <ColorFormat F> RowsFunction RowsFor(int depthBytes, Shading shading) {
     switch (depthBytes) {
     case 2:
-        return SpanFor<F, 2>(shading);
+        return RowsFor<F, 2>(shading);
     case 4:
-        return SpanFor<F, 4>(shading);
+        return RowsFor<F, 4>(shading);
     default:
-        return SpanFor<F, 0>(shading);
+        return RowsFor<F, 0>(shading);
     }
 }
 
-SpanFunction SpanFor(const PixelSetup& s, Shading shading) {
+RowsFunction RowsFor(const PixelSetup& s, Shading shading) {
     int depthBytes = s.depth ? s.depthLayout.bytes : 0;
     switch (s.format) {
     case ColorFormat::Rgb565:
-        return SpanFor<ColorFormat::Rgb565>(depthBytes, shading);
+        return RowsFor<ColorFormat::Rgb565>(depthBytes, shading);
     case ColorFormat::Rgb555:
-        return SpanFor<ColorFormat::Rgb555>(depthBytes, shading);
+        return RowsFor<ColorFormat::Rgb555>(depthBytes, shading);
     default:
-        return SpanFor<ColorFormat::Xrgb8888>(depthBytes, shading);
+        return RowsFor<ColorFormat::Xrgb8888>(depthBytes, shading);
     }
 }
 
@@ -423,24 +484,7 @@ void RasterizeTriangle(const PixelSetup& s, const ScreenVertex& v0, const Screen
     Gradients g = MakeGradients(s, v0, v1, v2, left, top, shading);
     bool linear =
         s.combiner.usesTexture && (Minified(s, v0, v1, v2) ? s.minifyLinear : s.magnifyLinear);
-    SpanFunction span = SpanFor(s, shading);
-
-    for (int y = top; y <= bottom; ++y) {
-        int64_t x0 = s.scissor.x0, x1 = s.scissor.x1 - 1;
-        for (EdgeWalk& e : edges) {
-            e.Clip(x0, x1);
-            e.NextRow();
-        }
-        if (x0 > x1)
-            continue;
-        // Small triangles are bound by the memory of their rows: ask for the next row early.
-        if (y < bottom) {
-            __builtin_prefetch(s.color->Row(y + 1) + x0 * BytesPerPixel(s.color->format), 1);
-            if (s.depth)
-                __builtin_prefetch(s.depth->Row(y + 1) + x0 * s.depthLayout.bytes, 1);
-        }
-        span(s, g, y, static_cast<int>(x0), static_cast<int>(x1), linear);
-    }
+    RowsFor(s, shading)(s, g, edges, top, bottom, linear);
 }
 
 } // namespace plat::raster

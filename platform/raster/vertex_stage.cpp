@@ -28,6 +28,41 @@ void Store(const Rgb& c, float out[3]) {
     out[2] = c.b;
 }
 
+// The memo's key for a vertex: the bytes lighting reads from it, zero where the format has
+// none (the format is fixed while the memo holds).
+void MemoKey(const VertexLayout& layout, const uint8_t* in, uint8_t key[]) {
+    std::memset(key, 0, LitVertexMemo::kKeyBytes);
+    if (layout.normal >= 0)
+        std::memcpy(key, in + layout.normal, 3 * sizeof(float));
+    if (layout.diffuse >= 0)
+        std::memcpy(key + 3 * sizeof(float), in + layout.diffuse, sizeof(D3DCOLOR));
+    if (layout.specular >= 0)
+        std::memcpy(key + 3 * sizeof(float) + sizeof(D3DCOLOR), in + layout.specular,
+                    sizeof(D3DCOLOR));
+}
+
+// True, with the colours, when the memo holds this vertex's key; otherwise takes the key in
+// for Remember.
+bool Recall(LitVertexMemo& memo, const VertexLayout& layout, const uint8_t* in, Rgb& diffuse,
+            Rgb& specular) {
+    uint8_t key[LitVertexMemo::kKeyBytes];
+    MemoKey(layout, in, key);
+    if (memo.valid && std::memcmp(key, memo.key, sizeof key) == 0) {
+        diffuse = memo.diffuse;
+        specular = memo.specular;
+        return true;
+    }
+    std::memcpy(memo.key, key, sizeof key);
+    memo.valid = false;
+    return false;
+}
+
+void Remember(LitVertexMemo& memo, const Rgb& diffuse, const Rgb& specular) {
+    memo.diffuse = diffuse;
+    memo.specular = specular;
+    memo.valid = true;
+}
+
 } // namespace
 
 VertexSetup PrepareVertices(const State& state, DWORD vertexFormat) {
@@ -41,16 +76,14 @@ VertexSetup PrepareVertices(const State& state, DWORD vertexFormat) {
     s.worldView = Multiply(state.world, state.view);
     s.worldViewProjection = Multiply(s.worldView, state.projection);
     s.lighting = state.renderState[D3DRENDERSTATE_LIGHTING] != 0;
-    if (s.lighting)
-        s.normalMatrix = NormalMatrix(s.worldView);
     s.normalizeNormals = state.renderState[D3DRENDERSTATE_NORMALIZENORMALS] != 0;
     s.guardX = 1.0f + 2.0f * kGuardBandPixels / static_cast<float>(state.viewport.dwWidth);
     s.guardY = 1.0f + 2.0f * kGuardBandPixels / static_cast<float>(state.viewport.dwHeight);
     return s;
 }
 
-void TransformVertices(const VertexSetup& s, const Lighting* lighting, const void* vertices,
-                       DWORD count, ClipVertex* out) {
+void TransformVertices(const VertexSetup& s, const Lighting* lighting, LitVertexMemo* memo,
+                       const void* vertices, DWORD count, ClipVertex* out) {
     const VertexLayout& layout = s.layout;
     const D3DMATRIX& m = s.worldViewProjection;
     const uint8_t* in = static_cast<const uint8_t*>(vertices);
@@ -64,18 +97,25 @@ void TransformVertices(const VertexSetup& s, const Lighting* lighting, const voi
         v.w = p.x * m._14 + p.y * m._24 + p.z * m._34 + m._44;
         v.outcode = Outcode(v, s.guardX, s.guardY);
 
-        Rgb diffuse = layout.diffuse >= 0 ? ReadColor(in + layout.diffuse) : white;
-        Rgb specular = layout.specular >= 0 ? ReadColor(in + layout.specular) : black;
-        if (lighting) {
-            Vec3 n{0.0f, 0.0f, 0.0f};
-            if (layout.normal >= 0) {
-                n = TransformDirection(ReadVec3(in + layout.normal), s.normalMatrix);
-                if (s.normalizeNormals)
-                    n = Normalize(n);
+        Rgb diffuse, specular;
+        if (memo && Recall(*memo, layout, in, diffuse, specular)) {
+            // Lit like the vertex before.
+        } else {
+            diffuse = layout.diffuse >= 0 ? ReadColor(in + layout.diffuse) : white;
+            specular = layout.specular >= 0 ? ReadColor(in + layout.specular) : black;
+            if (lighting) {
+                Vec3 n{0.0f, 0.0f, 0.0f};
+                if (layout.normal >= 0) {
+                    n = TransformDirection(ReadVec3(in + layout.normal), s.normalMatrix);
+                    if (s.normalizeNormals)
+                        n = Normalize(n);
+                }
+                Rgb vertexDiffuse = diffuse, vertexSpecular = specular;
+                lighting->Light(TransformPoint(p, s.worldView), n, vertexDiffuse, vertexSpecular,
+                                diffuse, specular);
             }
-            Rgb vertexDiffuse = diffuse, vertexSpecular = specular;
-            lighting->Light(TransformPoint(p, s.worldView), n, vertexDiffuse, vertexSpecular,
-                            diffuse, specular);
+            if (memo)
+                Remember(*memo, diffuse, specular);
         }
         Store(diffuse, v.diffuse);
         Store(specular, v.specular);

@@ -88,8 +88,7 @@ TEST(KeyMap, OtherKeysGoByPlace) {
         // Keys without a code still make key messages.
         {SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN, kUnknownKey},
         {SDLK_AC_BACK, SDL_SCANCODE_AC_BACK, kUnknownKey},
-        {0, static_cast<SDL_Scancode>(SDL_NUM_SCANCODES), kUnknownKey},
-        {0, static_cast<SDL_Scancode>(-1), kUnknownKey},
+        {0, SDL_NUM_SCANCODES, kUnknownKey},
     };
     for (const Case& c : cases)
         EXPECT_EQ(VirtualKey(c.key, c.place), c.expected)

@@ -7,6 +7,7 @@
 
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -104,6 +105,41 @@ TEST_F(ChannelTest, AnotherProgramsWindowIsFoundAndRaised) {
     stale.window = 7;
     EXPECT_FALSE(RaiseRemoteWindow(stale, false));
     fs::rename(foreign, own); // so that Close removes it
+}
+
+// What a client gets back for one raw packet: the reply's size, 0 when the program hung up.
+ssize_t ReplyTo(const std::string& path, const std::vector<uint8_t>& packet) {
+    int s = socket(AF_UNIX, SOCK_SEQPACKET, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, path.c_str());
+    timeval wait{5, 0};
+    setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    ssize_t got = -1;
+    uint8_t reply[64];
+    if (connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        send(s, packet.data(), packet.size(), 0) == static_cast<ssize_t>(packet.size()))
+        got = recv(s, reply, sizeof reply, 0);
+    close(s);
+    return got;
+}
+
+TEST_F(ChannelTest, BadPacketsAreAnsweredByHangingUp) {
+    ServedProgram other(directory_);
+    ASSERT_TRUE(other.opened);
+    Request find;
+    find.className = "D3DIM";
+    std::vector<uint8_t> good = EncodeRequest(find);
+    EXPECT_EQ(ReplyTo(other.server.Path(), good), 15) << "a find's reply";
+    std::vector<uint8_t> oversized = good;
+    oversized.resize(kMaxMessageSize + 1, 'x');
+    std::vector<uint8_t> trailing = good;
+    trailing.push_back(0);
+    for (const std::vector<uint8_t>& bad : {oversized, trailing}) {
+        other.lastClass.clear();
+        EXPECT_EQ(ReplyTo(other.server.Path(), bad), 0) << bad.size() << " bytes";
+        EXPECT_EQ(other.lastClass, "") << "the program was not asked";
+    }
 }
 
 TEST_F(ChannelTest, AProgramDoesNotAskItself) {

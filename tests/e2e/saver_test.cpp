@@ -4,6 +4,8 @@
 
 #include "platform/core/pixels.h"
 
+#include <signal.h>
+
 #include <fstream>
 #include <thread>
 
@@ -79,6 +81,22 @@ TEST_F(DesktopSaverTest, FillsTheScreenWithTheSkyAndFireworks) {
 TEST_F(DesktopSaverTest, AKeyEndsItAtOnce) {
     pid_t saver = StartSaver();
     ASSERT_TRUE(Xdotool({"key", "a"}));
+    EXPECT_EQ(x_.WaitExit(saver, 1s), 0) << x_.ErrorOutput(saver);
+}
+
+TEST_F(DesktopSaverTest, ARequestToEndClosesItsWindow) {
+    pid_t saver = StartSaver();
+    // A session ending sends the signal; it reaches the window as its close box would.
+    ASSERT_EQ(kill(saver, SIGTERM), 0);
+    EXPECT_EQ(x_.WaitExit(saver, 2s), 0) << x_.ErrorOutput(saver);
+}
+
+TEST_F(DesktopSaverTest, SystemKeysLeaveItRunning) {
+    pid_t saver = StartSaver();
+    // Alt+Enter would switch the framework shell's display; the saver leaves system keys alone.
+    ASSERT_TRUE(Xdotool({"key", "alt+Return", "F10", "alt+x"}));
+    EXPECT_FALSE(x_.WaitExit(saver, 1s).has_value()) << "a system key ended the saver";
+    ASSERT_TRUE(Xdotool({"key", "Return"}));
     EXPECT_EQ(x_.WaitExit(saver, 1s), 0) << x_.ErrorOutput(saver);
 }
 

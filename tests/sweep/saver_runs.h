@@ -13,7 +13,7 @@
 
 // When the key that ends a run comes, counted from the start of the run; two more follow, in
 // case a failure swallowed it, and a run still going after that is stopped by the test.
-constexpr uint32_t kSaverKeyMs = 60;
+constexpr uint32_t kSaverKeyMs = 40;
 constexpr uint32_t kSaverFallbackKeysAfterMs[] = {440, 940};
 constexpr uint32_t kSaverWatchdogAfterKeyMs = 1940;
 

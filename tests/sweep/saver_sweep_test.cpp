@@ -45,8 +45,8 @@ std::string CheckSaver(const Call& call, const SaverReport& r, const Leftovers& 
 
 TEST(FailureSweep, SaverStartFramesAndClose) {
     sweep::Scenario<SaverReport> scenario{[] { SetUpSaverRun(); }, RunSaverOnce, CheckSaver};
-    // The first frame's particles, and a few of the second.
-    scenario.perPhase = 160;
+    // Every call of start-up and of the first frame, whose 100 particles make the most calls.
+    scenario.perPhase = 110;
     const sweep::Result result = sweep::Sweep(scenario);
     std::printf("%s\n", result.Summary("saver").c_str());
     EXPECT_GT(result.swept, 0);

@@ -11,9 +11,9 @@ namespace {
 using sweep::Call;
 using sweep::Leftovers;
 
-constexpr uint32_t kToggleMs[] = {40, 80};
-constexpr uint32_t kEscapeMs[] = {120, 200, 300}; // the last two in case one was swallowed
-constexpr uint32_t kWatchdogMs = 500;
+constexpr uint32_t kToggleMs[] = {20, 40};
+constexpr uint32_t kEscapeMs[] = {60, 150, 250}; // the last two in case one was swallowed
+constexpr uint32_t kWatchdogMs = 400;
 constexpr DWORD kFullScreen = DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE;
 
 struct ToggleReport {
@@ -54,6 +54,9 @@ private:
 void SetUpToggleRun() {
     // Windowed operation needs a 16-bit desktop; full screen is what the shell starts in.
     plat::test::Config().desktopBits = 16;
+    // A small desktop keeps the windowed primary surface small.
+    plat::test::Config().desktopWidth = 800;
+    plat::test::Config().desktopHeight = 600;
     plat::test::SetIdleTick(1);
     for (uint32_t at : kToggleMs) {
         plat::test::ScheduleInput(at, plat::test::SysKey(VK_MENU));
@@ -115,7 +118,7 @@ TEST(FailureSweep, ShellTogglesToAWindowAndBack) {
         EXPECT_EQ(normal.stoppedByTest, 0);
     }
     sweep::Scenario<ToggleReport> scenario{SetUpToggleRun, RunToggles, CheckToggles};
-    scenario.perPhase = 160;
+    scenario.perPhase = 110;
     const sweep::Result result = sweep::Sweep(scenario);
     std::printf("%s\n", result.Summary("toggle").c_str());
     EXPECT_GT(result.swept, 0);

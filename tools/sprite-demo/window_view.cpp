@@ -1,6 +1,5 @@
-// The picture on the real display: the sdl backend shows the screen as the emulated machine
-// would show that full-screen mode, in a window of its own size, while a window of the
-// program takes the input.
+// The picture on the real display: the sdl backend shows it as the screen of the desktop mode
+// under a window whose client area covers it, in a real window of that size.
 #include "window_view.h"
 
 #include "platform/backend/sdl/sdl_backend.h"
@@ -35,9 +34,7 @@ void WaitForTheEnd(HWND window) {
 } // namespace
 
 bool ShowInWindow(const plat::PixelBuffer& screen) {
-    plat::sdl::Options options;
-    options.fullScreenInWindow = true;
-    if (!plat::sdl::Open(options))
+    if (!plat::sdl::Open())
         return false;
     const plat::Backend& backend = *plat::sdl::SdlBackend();
     plat::SelectBackend(&backend);
@@ -45,12 +42,11 @@ bool ShowInWindow(const plat::PixelBuffer& screen) {
     windowClass.lpfnWndProc = DefWindowProcA;
     windowClass.lpszClassName = "sprite-demo window";
     RegisterClassA(&windowClass);
+    // A frameless window over the screen's top-left corner: its client area is the picture.
     HWND window =
         CreateWindowExA(0, windowClass.lpszClassName, "sprite-demo", WS_POPUP | WS_VISIBLE, 0, 0,
                         screen.width, screen.height, nullptr, nullptr, nullptr, nullptr);
     if (window) {
-        backend.setDisplayMode(backend.state, screen.width, screen.height,
-                               static_cast<int>(screen.format.dwRGBBitCount), true);
         backend.present(backend.state, screen, nullptr);
         WaitForTheEnd(window);
         DestroyWindow(window);

@@ -150,7 +150,7 @@ uint32_t VirtualKey(SDL_Keycode key, SDL_Scancode place) {
     default:
         break;
     }
-    if (place < 0 || place >= SDL_NUM_SCANCODES || kPlaceTable[place] == 0)
+    if (static_cast<unsigned>(place) >= SDL_NUM_SCANCODES || kPlaceTable[place] == 0)
         return kUnknownKey;
     return kPlaceTable[place];
 }

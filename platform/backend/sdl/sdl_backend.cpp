@@ -30,16 +30,14 @@ int64_t CalendarTime(void*) {
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
-// Left at exit: the socket goes, and the display is given back.
+// Left at exit: the socket goes, and so does the window. SDL itself stays up until the process
+// ends and the display server lets go of everything: shutting it down frees less than it
+// leaves behind in the libraries it loaded (the sanitizers would report that as leaks).
 struct Session {
     State state;
-    bool open = false;
     ~Session() {
         state.server.Close();
-        if (open) {
-            CloseVideo(state);
-            SDL_Quit();
-        }
+        CloseVideo(state);
     }
 };
 
@@ -51,8 +49,8 @@ const Backend kSdl{"sdl",      &g_session.state, Present,    PumpInput,      nul
 
 } // namespace
 
-bool Open(const Options& options) {
-    static const bool opened = [&] {
+bool Open() {
+    static const bool opened = [] {
         // The desktop's own idle handling (the daemon that starts a saver) is left alone.
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         if (!DisplayNamed() || SDL_Init(SDL_INIT_VIDEO) != 0)
@@ -61,8 +59,6 @@ bool Open(const Options& options) {
             SDL_Quit();
             return false;
         }
-        g_session.open = true;
-        g_session.state.options = options;
         OpenWindowChannel(g_session.state);
         return true;
     }();
@@ -74,3 +70,9 @@ const Backend* SdlBackend() {
 }
 
 } // namespace plat::sdl
+
+// What the leak checker of a sanitizer build is not to report: memory that the desktop's
+// message bus library, which SDL loads, never frees. Only the sanitizer's runtime asks for it.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}

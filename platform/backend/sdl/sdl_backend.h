@@ -5,16 +5,10 @@
 
 namespace plat::sdl {
 
-struct Options {
-    // An exclusive display mode shows in a window of the mode's size instead of filling the
-    // desktop (for tools that show a picture).
-    bool fullScreenInWindow = false;
-};
-
 // Connects to the display that DISPLAY or WAYLAND_DISPLAY names (once; later calls answer as
 // the first did) and starts answering other programs about this one's windows. False when no
 // real display can be opened.
-bool Open(const Options& options = {});
+bool Open();
 
 // The backend's table; select it only after Open succeeded.
 const Backend* SdlBackend();

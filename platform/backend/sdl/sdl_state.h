@@ -15,8 +15,6 @@
 namespace plat::sdl {
 
 struct State {
-    Options options;
-
     // What the program asked the display to show.
     bool fullScreen = false; // an exclusive mode is set
     int modeWidth = 0;

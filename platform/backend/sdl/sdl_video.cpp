@@ -11,10 +11,6 @@
 namespace plat::sdl {
 namespace {
 
-bool WantFullScreen(const State& s) {
-    return s.fullScreen && !s.options.fullScreenInWindow;
-}
-
 // The size of the real window when it is not full screen.
 void WindowedSize(const State& s, int* width, int* height) {
     *width = s.fullScreen ? s.modeWidth : s.clientWidth;
@@ -54,7 +50,7 @@ void ApplyLayout(State& s) {
     if (!s.window)
         return;
     SDL_SetWindowTitle(s.window, win32::WindowTitle(win32::ActiveWindow()).c_str());
-    const bool full = WantFullScreen(s);
+    const bool full = s.fullScreen;
     if (full != s.windowFullScreen) {
         CoverDisplay(s.window, full);
         s.windowFullScreen = full;
