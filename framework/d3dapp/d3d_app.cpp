@@ -39,17 +39,7 @@ int qelD3DApp::Create(HINSTANCE instance, int resourceId, int showCommand, int m
 }
 
 int qelD3DApp::GetCreateParams(WNDCLASSA* windowClass, CREATESTRUCTA* createParams) {
-    std::memset(windowClass, 0, sizeof *windowClass);
-    windowClass->style = CS_HREDRAW | CS_VREDRAW;
-    windowClass->lpfnWndProc = StaticWndProc;
-    windowClass->hInstance = m_instance;
-    windowClass->hIcon = LoadIconA(m_instance, MAKEINTRESOURCEA(m_resourceId));
-    windowClass->hCursor = LoadCursorA(m_instance, MAKEINTRESOURCEA(m_resourceId));
-    if (!windowClass->hCursor)
-        windowClass->hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass->hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    windowClass->lpszMenuName = MAKEINTRESOURCEA(m_resourceId);
-    windowClass->lpszClassName = m_className;
+    FillWindowClass(windowClass, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 
     // The window is sized so that its client area is m_width x m_height.
     std::memset(createParams, 0, sizeof *createParams);

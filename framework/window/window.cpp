@@ -42,10 +42,8 @@ int qelWindow::CreateFromParams(CREATESTRUCTA* createParams, int showCommand) {
     return 1;
 }
 
-int qelWindow::GetCreateParams(WNDCLASSA* windowClass, CREATESTRUCTA* createParams) {
+void qelWindow::FillWindowClass(WNDCLASSA* windowClass, HBRUSH background) {
     memset(windowClass, 0, sizeof *windowClass);
-    memset(createParams, 0, sizeof *createParams);
-
     windowClass->style = CS_HREDRAW | CS_VREDRAW;
     windowClass->lpfnWndProc = StaticWndProc;
     windowClass->hInstance = m_instance;
@@ -53,11 +51,16 @@ int qelWindow::GetCreateParams(WNDCLASSA* windowClass, CREATESTRUCTA* createPara
     windowClass->hCursor = LoadCursorA(m_instance, MAKEINTRESOURCE(m_resourceId));
     if (!windowClass->hCursor)
         windowClass->hCursor = LoadCursorA(NULL, IDC_ARROW);
-    // The system colour constant itself, not COLOR_WINDOW + 1 as brushes usually take it.
-    windowClass->hbrBackground = (HBRUSH)(INT_PTR)COLOR_WINDOW;
+    windowClass->hbrBackground = background;
     windowClass->lpszMenuName = MAKEINTRESOURCE(m_resourceId);
     windowClass->lpszClassName = m_className;
+}
 
+int qelWindow::GetCreateParams(WNDCLASSA* windowClass, CREATESTRUCTA* createParams) {
+    // The system colour constant itself, not COLOR_WINDOW + 1 as brushes usually take it.
+    FillWindowClass(windowClass, (HBRUSH)(INT_PTR)COLOR_WINDOW);
+
+    memset(createParams, 0, sizeof *createParams);
     createParams->hInstance = m_instance;
     createParams->x = CW_USEDEFAULT;
     createParams->y = CW_USEDEFAULT;

@@ -15,6 +15,9 @@ public:
     virtual int GetCreateParams(WNDCLASSA* windowClass, CREATESTRUCTA* createParams);
 
     int CreateFromParams(CREATESTRUCTA* createParams, int showCommand);
+    // The window class every framework window registers: zero-filled, then the class window
+    // procedure, the program's icon, cursor (the arrow when it has none) and menu name.
+    void FillWindowClass(WNDCLASSA* windowClass, HBRUSH background);
 
     // The class window procedure of every framework window.
     static LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
