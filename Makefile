@@ -1,7 +1,9 @@
 # The two commands of the README, and the pieces they are made of.
 JOBS ?= $(shell nproc)
+# Seconds each fuzzer runs in `make fuzz`.
+FUZZ_SECONDS ?= 45
 
-.PHONY: all deps build run test test-default test-asan bench clean
+.PHONY: all deps build run test test-default test-asan fuzz bench clean
 
 all: build
 
@@ -16,8 +18,8 @@ build: deps
 run: build
 	scripts/run-saver
 
-# Builds and runs every test, optimised and under the sanitizers.
-test: test-default test-asan
+# Builds and runs every test, optimised and under the sanitizers, then every fuzzer for a while.
+test: test-default test-asan fuzz
 
 test-default: deps
 	cmake --preset default
@@ -28,6 +30,13 @@ test-asan: deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan
+
+# Builds the fuzzers (clang), runs each one's regression inputs, then each for FUZZ_SECONDS
+# from its seed corpus.
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS) --target qel_fuzzers
+	FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/run-fuzz build-fuzz
 
 # Builds, then runs every benchmark and prints the frame's ratios to its floor and to its peer,
 # the same scene through Mesa's software renderer (OSMesa).

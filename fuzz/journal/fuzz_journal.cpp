@@ -23,8 +23,7 @@ void Check(bool promise) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<JournalEvent> events;
     std::string error;
-    if (!ParseJournal(std::string_view(reinterpret_cast<const char*>(data), size), events,
-                      error)) {
+    if (!ParseJournal(std::string_view(reinterpret_cast<const char*>(data), size), events, error)) {
         Check(events.empty() && error.rfind("line ", 0) == 0);
         return 0;
     }

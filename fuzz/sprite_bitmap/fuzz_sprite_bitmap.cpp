@@ -12,8 +12,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qelDisplay& display = FuzzDisplay();
     // Memory-backed when the machine offers it: the file is rewritten for every input.
-    static const std::string path = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
-                                    "/fuzz_sprite_bitmap_" + std::to_string(getpid()) + ".bmp";
+    static const std::string path =
+        std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/fuzz_sprite_bitmap_" +
+        std::to_string(getpid()) + ".bmp";
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         return 0;

@@ -16,8 +16,8 @@ inline qelDisplay& FuzzDisplay() {
         windowClass.lpfnWndProc = DefWindowProcA;
         windowClass.lpszClassName = "fuzz";
         RegisterClassA(&windowClass);
-        HWND window = CreateWindowExA(0, "fuzz", "fuzz", WS_POPUP, 0, 0, 640, 480, nullptr,
-                                      nullptr, nullptr, nullptr);
+        HWND window = CreateWindowExA(0, "fuzz", "fuzz", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr,
+                                      nullptr, nullptr);
         auto* made = new qelDisplay;
         if (!window || !made->Create(window, 640, 480, 640, 480, 16, 1, 0))
             std::abort();

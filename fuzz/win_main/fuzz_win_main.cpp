@@ -54,9 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         argv.push_back(arg.data());
     std::string line = plat::BuildCommandLine(static_cast<int>(argv.size()), argv.data());
 
-    const int exitCode =
-        WinMain(reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x400000)), nullptr,
-                line.data(), SW_SHOWNORMAL);
+    const int exitCode = WinMain(reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x400000)),
+                                 nullptr, line.data(), SW_SHOWNORMAL);
 
     Check(exitCode == (running ? 1 : 0));
     Check(plat::test::LiveWindows() == (running ? 1 : 0));

@@ -18,7 +18,9 @@ void Check(bool promise) {
         __builtin_trap();
 }
 
-uint64_t Id(HWND hwnd) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(hwnd)); }
+uint64_t Id(HWND hwnd) {
+    return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(hwnd));
+}
 
 // The machine with one saver window, made once.
 const plat::channel::WindowDirectory& Directory() {
@@ -62,6 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(ch::ParseReply(answer.data(), answer.size(), request.kind, &reply));
         Check(ch::EncodeReply(reply) == answer);
     }
+    // The program takes in what a raise told its window.
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&message);
     // The same bytes as a reply to either kind of request.
     for (ch::RequestKind kind : {ch::RequestKind::Find, ch::RequestKind::Raise}) {
         ch::Reply reply;

@@ -1,8 +1,10 @@
 // Pixel formats, pixel buffers and colour conversion.
 #include "platform/core/pixels.h"
 
+#include <algorithm>
 #include <bit>
 #include <climits>
+#include <cstring>
 
 namespace plat {
 
@@ -29,24 +31,105 @@ uint32_t PackChannel(uint32_t value8, uint32_t mask) {
     return (v << shift) & mask;
 }
 
-// Widens a channel to 8 bits by repeating its top bits below it.
-uint8_t UnpackChannel(uint32_t pixel, uint32_t mask) {
-    if (!mask)
-        return 0;
-    int shift = std::countr_zero(mask);
-    int width = std::popcount(mask);
-    uint32_t v = (pixel & mask) >> shift;
-    if (width >= 8)
-        return static_cast<uint8_t>(v >> (width - 8));
-    uint32_t out = 0;
-    int filled = 0;
-    while (filled < 8) {
-        int take = 8 - filled < width ? 8 - filled : width;
-        out = (out << take) | (v >> (width - take));
-        filled += take;
+// A channel of width bits (1 to 8) widened to 8 bits by repeating its bits below it, for
+// every value: the conversions look channels up instead of looping over their bits.
+struct ExpandTables {
+    uint8_t value[9][256] = {};
+    constexpr ExpandTables() {
+        for (int width = 1; width <= 8; ++width)
+            for (uint32_t v = 0; v < (1u << width); ++v) {
+                uint32_t out = 0;
+                for (int filled = 0; filled < 8;) {
+                    int take = 8 - filled < width ? 8 - filled : width;
+                    out = (out << take) | (v >> (width - take));
+                    filled += take;
+                }
+                value[width][v] = static_cast<uint8_t>(out);
+            }
     }
-    return static_cast<uint8_t>(out);
+};
+constexpr ExpandTables kExpand;
+
+// Where a channel sits in a pixel and how it becomes 8 bits.
+class ChannelReader {
+public:
+    explicit ChannelReader(uint32_t mask)
+        : m_mask(mask), m_shift(mask ? std::countr_zero(mask) : 0), m_width(std::popcount(mask)) {}
+    uint8_t operator()(uint32_t pixel) const {
+        uint32_t v = (pixel & m_mask) >> m_shift;
+        return m_width >= 8 ? static_cast<uint8_t>(v >> (m_width - 8)) : kExpand.value[m_width][v];
+    }
+
+private:
+    uint32_t m_mask;
+    int m_shift;
+    int m_width;
+};
+
+// A palette index's colour; black without a palette.
+Rgb8 FromPalette(uint32_t pixel, const PALETTEENTRY* palette) {
+    if (!palette)
+        return {0, 0, 0};
+    const PALETTEENTRY& e = palette[pixel & 0xFF];
+    return {e.peRed, e.peGreen, e.peBlue};
 }
+
+// A pixel format's three channels.
+struct RgbReader {
+    explicit RgbReader(const DDPIXELFORMAT& format)
+        : r(format.dwRBitMask), g(format.dwGBitMask), b(format.dwBBitMask) {}
+    Rgb8 operator()(uint32_t pixel) const { return {r(pixel), g(pixel), b(pixel)}; }
+    ChannelReader r, g, b;
+};
+
+// The rows of buffer converted pixel by pixel, words of Bytes bytes read as they lie.
+template <int Bytes, class Convert>
+void ConvertRows(const PixelBuffer& buffer, const Convert& convert, uint8_t* out) {
+    for (int y = 0; y < buffer.height; ++y) {
+        const uint8_t* row = buffer.Row(y);
+        for (int x = 0; x < buffer.width; ++x, out += 3) {
+            uint32_t pixel = 0;
+            if constexpr (Bytes == 3)
+                pixel = static_cast<uint32_t>(row[3 * x] | row[3 * x + 1] << 8 | row[3 * x + 2] << 16);
+            else if constexpr (Bytes == 2)
+                pixel = static_cast<uint32_t>(row[2 * x] | row[2 * x + 1] << 8);
+            else if constexpr (Bytes == 4)
+                std::memcpy(&pixel, row + 4 * x, sizeof pixel);
+            else
+                pixel = row[x];
+            const Rgb8 c = convert(pixel);
+            out[0] = c.r;
+            out[1] = c.g;
+            out[2] = c.b;
+        }
+    }
+}
+
+// Fills n bytes from dst on with copies of the first period bytes of pattern, which holds
+// whole pixels: the copies read the pattern from the nearest cache.
+class PatternFill {
+public:
+    PatternFill(uint32_t pixel, int bytes) {
+        m_bytes = sizeof m_pattern - sizeof m_pattern % static_cast<size_t>(bytes);
+        for (size_t i = 0; i < m_bytes; ++i)
+            m_pattern[i] = static_cast<uint8_t>(pixel >> (8 * (i % static_cast<size_t>(bytes))));
+        m_uniform = std::all_of(m_pattern, m_pattern + bytes,
+                                [&](uint8_t b) { return b == m_pattern[0]; });
+    }
+    void Fill(uint8_t* dst, size_t n) const {
+        if (m_uniform) {
+            std::memset(dst, m_pattern[0], n);
+            return;
+        }
+        for (size_t done = 0; done < n; done += m_bytes)
+            std::memcpy(dst + done, m_pattern, std::min(m_bytes, n - done));
+    }
+
+private:
+    uint8_t m_pattern[1536]; // a multiple of 1, 2, 3 and 4 bytes
+    size_t m_bytes;
+    bool m_uniform;
+};
 
 } // namespace
 
@@ -132,27 +215,49 @@ uint32_t ColorToPixel(COLORREF color, const DDPIXELFORMAT& format, const PALETTE
 }
 
 Rgb8 PixelToRgb8(uint32_t pixel, const DDPIXELFORMAT& format, const PALETTEENTRY* palette) {
-    if (format.dwFlags & DDPF_PALETTEINDEXED8) {
-        if (!palette)
-            return {0, 0, 0};
-        const PALETTEENTRY& e = palette[pixel & 0xFF];
-        return {e.peRed, e.peGreen, e.peBlue};
-    }
-    return {UnpackChannel(pixel, format.dwRBitMask), UnpackChannel(pixel, format.dwGBitMask),
-            UnpackChannel(pixel, format.dwBBitMask)};
+    if (format.dwFlags & DDPF_PALETTEINDEXED8)
+        return FromPalette(pixel, palette);
+    return RgbReader(format)(pixel);
 }
 
 std::vector<uint8_t> ToRgb8(const PixelBuffer& buffer, const PALETTEENTRY* palette) {
     std::vector<uint8_t> out(static_cast<size_t>(buffer.width) * buffer.height * 3);
-    size_t i = 0;
-    for (int y = 0; y < buffer.height; ++y)
-        for (int x = 0; x < buffer.width; ++x) {
-            Rgb8 c = PixelToRgb8(buffer.Get(x, y), buffer.format, palette);
-            out[i++] = c.r;
-            out[i++] = c.g;
-            out[i++] = c.b;
-        }
+    if (buffer.format.dwFlags & DDPF_PALETTEINDEXED8) {
+        ConvertRows<1>(
+            buffer, [palette](uint32_t pixel) { return FromPalette(pixel, palette); }, out.data());
+        return out;
+    }
+    const RgbReader convert(buffer.format);
+    switch (BytesPerPixel(buffer.format)) {
+    case 1:
+        ConvertRows<1>(buffer, convert, out.data());
+        break;
+    case 2:
+        ConvertRows<2>(buffer, convert, out.data());
+        break;
+    case 3:
+        ConvertRows<3>(buffer, convert, out.data());
+        break;
+    default:
+        ConvertRows<4>(buffer, convert, out.data());
+        break;
+    }
     return out;
+}
+
+void FillRect(PixelBuffer& buffer, int x0, int y0, int x1, int y1, uint32_t pixel) {
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    const int bytes = BytesPerPixel(buffer.format);
+    const PatternFill fill(pixel, bytes);
+    const size_t rowBytes = static_cast<size_t>(x1 - x0) * static_cast<size_t>(bytes);
+    uint8_t* first = buffer.Row(y0) + static_cast<size_t>(x0) * static_cast<size_t>(bytes);
+    if (rowBytes == static_cast<size_t>(buffer.pitch)) {
+        fill.Fill(first, rowBytes * static_cast<size_t>(y1 - y0));
+        return;
+    }
+    for (int y = y0; y < y1; ++y, first += buffer.pitch)
+        fill.Fill(first, rowBytes);
 }
 
 } // namespace plat

@@ -54,4 +54,9 @@ inline COLORREF PixelToColor(uint32_t pixel, const DDPIXELFORMAT& format,
 // The whole buffer as tightly packed 8-bit RGB rows, for image files and windows.
 std::vector<uint8_t> ToRgb8(const PixelBuffer& buffer, const PALETTEENTRY* palette = nullptr);
 
+// Sets the pixels x0 <= x < x1, y0 <= y < y1 of buffer (inside it) to the raw pixel bits,
+// with the library's widest stores: rows that follow each other without a gap are filled
+// as one block.
+void FillRect(PixelBuffer& buffer, int x0, int y0, int x1, int y1, uint32_t pixel);
+
 } // namespace plat

@@ -109,7 +109,15 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, const raster::Primitive& p, bool ind
     raster::Targets targets;
     if (HRESULT hr = Buffers(targets); hr != D3D_OK)
         return hr;
-    m_pipeline.Draw(m_state.Record(), targets, p);
+    // A surface keeps its buffer, size and format for life, and the device holds a reference
+    // to each of these: other buffers are the only change.
+    const bool sameTargets = targets.color == m_drawnTargets.color &&
+                             targets.depth == m_drawnTargets.depth &&
+                             targets.texture == m_drawnTargets.texture;
+    m_drawnTargets = targets;
+    m_pipeline.Draw(m_state.Record(), targets, p,
+                    m_state.TakeChanges() | (sameTargets ? raster::kNoChanges
+                                                         : raster::kTargetsChanged));
     ddraw::SurfaceChanged(m_target);
     return D3D_OK;
 }

@@ -61,6 +61,7 @@ private:
     IDirectDrawSurface7* m_textures[raster::kMaxTextureStages] = {}; // one reference each
     DeviceState m_state;
     raster::Pipeline m_pipeline;
+    raster::Targets m_drawnTargets; // what m_pipeline drew into last
     bool m_inScene = false;
 };
 

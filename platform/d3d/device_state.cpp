@@ -87,6 +87,7 @@ HRESULT DeviceState::SetRenderState(DWORD state, DWORD value) {
     if (!rule || !Accepts(*rule, value))
         return DDERR_INVALIDPARAMS;
     m_record.renderState[state] = value;
+    m_changes |= raster::kPixelStateChanged | raster::kLightingChanged;
     return D3D_OK;
 }
 
@@ -106,6 +107,7 @@ HRESULT DeviceState::SetTextureStageState(DWORD stage, DWORD state, DWORD value)
     // The combined address mode sets both directions.
     if (state == D3DTSS_ADDRESS)
         states[D3DTSS_ADDRESSU] = states[D3DTSS_ADDRESSV] = value;
+    m_changes |= raster::kPixelStateChanged;
     return D3D_OK;
 }
 
@@ -121,6 +123,9 @@ HRESULT DeviceState::SetTransform(DWORD state, const D3DMATRIX& matrix) {
     if (!m)
         return DDERR_INVALIDPARAMS;
     *m = matrix;
+    // The view moves the lights into camera space; the other two are taken anew by every draw.
+    if (state == D3DTRANSFORMSTATE_VIEW)
+        m_changes |= raster::kLightingChanged;
     return D3D_OK;
 }
 
@@ -140,6 +145,7 @@ HRESULT DeviceState::SetViewport(const D3DVIEWPORT7& v, const PixelBuffer& targe
     if (!inside || !depthRange)
         return DDERR_INVALIDPARAMS;
     m_record.viewport = v;
+    m_changes |= raster::kPixelStateChanged;
     return D3D_OK;
 }
 
@@ -187,6 +193,7 @@ void DeviceState::CollectLights() {
         if (slot.enabled && n < raster::kMaxActiveLights)
             m_record.lights[n++] = slot.light;
     m_record.lightCount = n;
+    m_changes |= raster::kLightingChanged;
 }
 
 } // namespace plat::d3d

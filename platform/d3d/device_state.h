@@ -16,6 +16,13 @@ public:
     DeviceState(const PixelBuffer& target, bool hasZBuffer);
 
     const raster::State& Record() const { return m_record; }
+    // The groups of raster::Changes made since the last call, for the one pipeline that
+    // draws with this record.
+    uint32_t TakeChanges() {
+        uint32_t changes = m_changes;
+        m_changes = raster::kNoChanges;
+        return changes;
+    }
 
     HRESULT SetRenderState(DWORD state, DWORD value);
     HRESULT GetRenderState(DWORD state, DWORD& value) const;
@@ -25,7 +32,10 @@ public:
     HRESULT GetTransform(DWORD state, D3DMATRIX& matrix) const;
     HRESULT SetViewport(const D3DVIEWPORT7& viewport, const PixelBuffer& target);
     const D3DVIEWPORT7& Viewport() const { return m_record.viewport; }
-    void SetMaterial(const D3DMATERIAL7& material) { m_record.material = material; }
+    void SetMaterial(const D3DMATERIAL7& material) {
+        m_record.material = material;
+        m_changes |= raster::kLightingChanged;
+    }
     const D3DMATERIAL7& Material() const { return m_record.material; }
     HRESULT SetLight(DWORD index, const D3DLIGHT7& light);
     HRESULT GetLight(DWORD index, D3DLIGHT7& light) const;
@@ -43,6 +53,7 @@ private:
 
     raster::State m_record{};
     std::map<DWORD, LightSlot> m_lights;
+    uint32_t m_changes = raster::kAllChanges;
 };
 
 } // namespace plat::d3d

@@ -144,6 +144,8 @@ HRESULT Device::SetTexture(DWORD stage, LPDIRECTDRAWSURFACE7 texture) {
     if (m_textures[stage])
         m_textures[stage]->Release();
     m_textures[stage] = texture;
+    // A texture released here may leave its address to a new one: the next draw checks.
+    m_drawnTargets = {};
     return D3D_OK;
 }
 

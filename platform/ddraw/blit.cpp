@@ -49,6 +49,15 @@ void Copy(PixelBuffer& dest, const RECT& destRect, const RECT& clip, const Pixel
     const P srcKey = static_cast<P>(keys.source.value_or(0));
     const P destKey = static_cast<P>(keys.dest.value_or(0));
 
+    // Rows that follow each other without a gap in both buffers move as one block.
+    const size_t rowBytes = static_cast<size_t>(cw) * sizeof(P);
+    if (!keyed && !stretchX && sh == dh && rowBytes == static_cast<size_t>(dest.pitch) &&
+        dest.pitch == src.pitch) {
+        const int64_t sy = srcRect.top + (clip.top - static_cast<int64_t>(destRect.top));
+        std::memcpy(dest.Row(clip.top), src.Row(static_cast<int>(sy)),
+                    rowBytes * static_cast<size_t>(clip.bottom - clip.top));
+        return;
+    }
     for (int y = clip.top; y < clip.bottom; ++y) {
         const int64_t sy = srcRect.top + Nearest(y - static_cast<int64_t>(destRect.top), dh, sh);
         const uint8_t* s = src.Row(static_cast<int>(sy));
@@ -71,14 +80,6 @@ void Copy(PixelBuffer& dest, const RECT& destRect, const RECT& clip, const Pixel
     }
 }
 
-template <class P> void Fill(PixelBuffer& dest, const RECT& rect, uint32_t pixel) {
-    const P value = static_cast<P>(pixel);
-    for (int y = rect.top; y < rect.bottom; ++y) {
-        uint8_t* d = dest.Row(y);
-        for (int x = rect.left; x < rect.right; ++x)
-            Store<P>(d, x, value);
-    }
-}
 
 template <template <class> class Op, class... Args> void ForPixelSize(int bytes, Args&&... args) {
     switch (bytes) {
@@ -100,12 +101,6 @@ template <class P> struct CopyOp {
     static void Run(PixelBuffer& dest, const RECT& destRect, const RECT& clip,
                     const PixelBuffer& src, const RECT& srcRect, const BlitKeys& keys) {
         Copy<P>(dest, destRect, clip, src, srcRect, keys);
-    }
-};
-
-template <class P> struct FillOp {
-    static void Run(PixelBuffer& dest, const RECT& rect, uint32_t pixel) {
-        Fill<P>(dest, rect, pixel);
     }
 };
 
@@ -142,7 +137,7 @@ void CopyPixels(PixelBuffer& dest, const RECT& destRect, const RECT& clip, const
 }
 
 void FillPixels(PixelBuffer& dest, const RECT& rect, uint32_t pixel) {
-    ForPixelSize<FillOp>(BytesPerPixel(dest.format), dest, rect, pixel);
+    FillRect(dest, rect.left, rect.top, rect.right, rect.bottom, pixel);
 }
 
 } // namespace plat::ddraw

@@ -30,13 +30,8 @@ void FillBits(PixelBuffer& buffer, const Box& box, uint32_t mask, uint32_t value
     const size_t offset = static_cast<size_t>(box.x0) * sizeof(Word);
     const size_t n = static_cast<size_t>(box.x1 - box.x0);
     if ((mask & Word(~0u)) == Word(~0u)) {
-        // A whole-pixel fill: one row by hand, the others copied from it.
-        uint8_t* first = buffer.Row(static_cast<int>(box.y0)) + offset;
-        Word w = static_cast<Word>(value);
-        for (size_t x = 0; x < n; ++x)
-            std::memcpy(first + x * sizeof(Word), &w, sizeof w);
-        for (int64_t y = box.y0 + 1; y < box.y1; ++y)
-            std::memcpy(buffer.Row(static_cast<int>(y)) + offset, first, n * sizeof(Word));
+        FillRect(buffer, static_cast<int>(box.x0), static_cast<int>(box.y0),
+                 static_cast<int>(box.x1), static_cast<int>(box.y1), static_cast<Word>(value));
         return;
     }
     for (int64_t y = box.y0; y < box.y1; ++y) {

@@ -50,17 +50,6 @@ ClipVertex Intersect(const ClipVertex& in, float dIn, const ClipVertex& out, flo
 
 } // namespace
 
-uint32_t Outcode(const ClipVertex& v, float guardX, float guardY) {
-    // The planes of Distance, in its order; each "not inside" so that NaN is outside.
-    float gx = guardX * v.w, gy = guardY * v.w;
-    return static_cast<uint32_t>(!(v.z >= 0.0f)) |
-           static_cast<uint32_t>(!(v.w - v.z >= 0.0f)) << 1 |
-           static_cast<uint32_t>(!(v.x + gx >= 0.0f)) << 2 |
-           static_cast<uint32_t>(!(gx - v.x >= 0.0f)) << 3 |
-           static_cast<uint32_t>(!(v.y + gy >= 0.0f)) << 4 |
-           static_cast<uint32_t>(!(gy - v.y >= 0.0f)) << 5;
-}
-
 int ClipTriangle(const ClipVertex triangle[3], uint32_t mask, float guardX, float guardY,
                  ClipVertex out[kMaxClippedVertices]) {
     ClipVertex scratch[kMaxClippedVertices];

@@ -1,9 +1,10 @@
 // Vertex lighting.
 #include "platform/raster/lighting.h"
 
+#include "platform/raster/same_bytes.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <iterator>
 
 namespace plat::raster {
@@ -40,10 +41,6 @@ constexpr D3DRENDERSTATETYPE kLightingStates[] = {
     D3DRENDERSTATE_SPECULARMATERIALSOURCE,
     D3DRENDERSTATE_EMISSIVEMATERIALSOURCE,
 };
-
-template <class T> bool SameBytes(const T& a, const T& b, size_t count = 1) {
-    return std::memcmp(&a, &b, count * sizeof(T)) == 0;
-}
 
 int ActiveLights(const State& state) {
     return state.lightCount < kMaxActiveLights ? state.lightCount : kMaxActiveLights;
@@ -116,7 +113,8 @@ bool Lighting::BuiltFrom(const State& state, bool hasDiffuse, bool hasSpecular) 
     return hasDiffuse == m_inputs.hasDiffuse && hasSpecular == m_inputs.hasSpecular &&
            count == m_inputs.lightCount && SameBytes(state.material, m_inputs.material) &&
            SameBytes(state.view, m_inputs.view) &&
-           (count == 0 || SameBytes(state.lights[0], m_inputs.lights[0], count));
+           std::equal(state.lights, state.lights + count, m_inputs.lights,
+                      SameBytes<D3DLIGHT7>);
 }
 
 Lighting::Source Lighting::SourceOf(DWORD value, bool hasDiffuse, bool hasSpecular) {

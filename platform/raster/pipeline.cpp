@@ -10,14 +10,16 @@ Pipeline::Pipeline() : m_cache(std::make_unique<DrawCache>()) {}
 Pipeline::~Pipeline() = default;
 
 // FIXME: D3DFILL_POINT and D3DFILL_WIREFRAME draw solid triangles.
-void Pipeline::Draw(const State& state, const Targets& targets, const Primitive& primitive) {
+void Pipeline::Draw(const State& state, const Targets& targets, const Primitive& primitive,
+                    uint32_t changes) {
+    m_cache->Changed(changes);
     if (primitive.vertexCount == 0)
         return;
     const PixelSetup* pixels = m_cache->Pixels(state, targets);
     if (!pixels)
         return;
     const VertexSetup& vertices = m_cache->Vertices(state, primitive.vertexFormat);
-    TriangleSetup triangles = PrepareTriangles(state, vertices.guardX, vertices.guardY);
+    const TriangleSetup& triangles = m_cache->Triangles();
 
     m_vertices.resize(primitive.vertexCount);
     TransformVertices(vertices, m_cache->Light(), m_cache->Memo(), primitive.vertices,

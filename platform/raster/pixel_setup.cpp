@@ -1,8 +1,9 @@
 // The pixel stage's set-up from the state record.
 #include "platform/raster/pixel_setup.h"
 
+#include "platform/raster/same_bytes.h"
+
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 
 namespace plat::raster {
@@ -121,10 +122,6 @@ constexpr D3DRENDERSTATETYPE kPixelRenderStates[] = {
 constexpr D3DTEXTURESTAGESTATETYPE kPixelStageStates[] = {
     D3DTSS_COLOROP,  D3DTSS_COLORARG1,  D3DTSS_COLORARG2, D3DTSS_ADDRESSU,
     D3DTSS_ADDRESSV, D3DTSS_MINFILTER, D3DTSS_MAGFILTER};
-
-template <class T> bool SameBytes(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
 
 } // namespace
 

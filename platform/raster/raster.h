@@ -9,6 +9,7 @@
 #include "platform/raster/clip_vertex.h"
 #include "platform/raster/raster_config.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -53,6 +54,18 @@ bool SupportsTextureFormat(const PixelBuffer& texture);
 // and a specular colour and up to kMaxTextureCoordinates pairs of texture coordinates.
 bool VertexFormatValid(DWORD vertexFormat);
 
+// What may have changed since the pipeline's last draw. The pipeline keeps set-up from draw
+// to draw and checks it against its inputs; a caller that tracks its own changes (the
+// device) names the groups it changed and spares the checks of the others. The world,
+// projection and primitive are always taken as new.
+enum Changes : uint32_t {
+    kNoChanges = 0,
+    kPixelStateChanged = 1u << 0, // render states, texture stage states, viewport
+    kLightingChanged = 1u << 1,   // render states, material, lights, view
+    kTargetsChanged = 1u << 2,    // which buffers, or their size or format
+    kAllChanges = kPixelStateChanged | kLightingChanged | kTargetsChanged,
+};
+
 class DrawCache;
 
 class Pipeline {
@@ -62,7 +75,9 @@ public:
     Pipeline(const Pipeline&) = delete;
     Pipeline& operator=(const Pipeline&) = delete;
 
-    void Draw(const State& state, const Targets& targets, const Primitive& primitive);
+    // changes: the Changes since this pipeline's last Draw, kAllChanges when not known.
+    void Draw(const State& state, const Targets& targets, const Primitive& primitive,
+              uint32_t changes = kAllChanges);
 
 private:
     std::unique_ptr<DrawCache> m_cache; // set-up kept from the draw before

@@ -4,7 +4,10 @@
 #include "platform/raster/rasterizer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 namespace plat::raster {
 
@@ -16,6 +19,21 @@ constexpr double kDepthScale = static_cast<double>(1ll << kDepthFractionBits);
 
 int64_t FloorDiv(int64_t n, int64_t d) { // d > 0
     return n >= 0 ? n / d : -((-n + d - 1) / d);
+}
+
+// q = floor(n / d) and r = n - q d for d > 0 and |n|, d below 2^52, which the set-up's values
+// are by far: the quotient from a double division, which the pipeline overlaps where it
+// would wait for integer ones, made exact by the remainder.
+void FloorDivMod(int64_t n, int64_t d, int64_t& q, int64_t& r) {
+    q = static_cast<int64_t>(std::floor(static_cast<double>(n) / static_cast<double>(d)));
+    r = n - q * d;
+    if (r < 0) {
+        --q;
+        r += d;
+    } else if (r >= d) {
+        ++q;
+        r -= d;
+    }
 }
 int64_t CeilDiv(int64_t n, int64_t d) {
     return -FloorDiv(-n, d);
@@ -52,10 +70,8 @@ public:
         m_d = a > 0 ? a : -a;
         int64_t m = a > 0 ? a - 1 - b : b;
         int64_t step = a > 0 ? -bStep : bStep;
-        m_q = FloorDiv(m, m_d);
-        m_r = m - m_q * m_d;
-        m_dq = FloorDiv(step, m_d);
-        m_dr = step - m_dq * m_d;
+        FloorDivMod(m, m_d, m_q, m_r);
+        FloorDivMod(step, m_d, m_dq, m_dr);
     }
 
     // Narrows [left, right] to this edge's part of the current row.
@@ -183,9 +199,69 @@ template <class T> inline void Store(uint8_t* p, T v) {
     std::memcpy(p, &v, sizeof v);
 }
 
-template <int Bytes> struct DepthWord;
-template <> struct DepthWord<2> { using Type = uint16_t; };
-template <> struct DepthWord<4> { using Type = uint32_t; };
+// How the depth buffer is tested: not at all, or with 16- or 32-bit words whose depth takes
+// the whole word or sits beside stencil bits that writes keep.
+enum class DepthMode { None, Word16, Masked16, Word32, Masked32 };
+
+template <DepthMode M> struct DepthTraits {
+    static constexpr int kBytes = M == DepthMode::None                                ? 0
+                                  : M == DepthMode::Word16 || M == DepthMode::Masked16 ? 2
+                                                                                       : 4;
+    static constexpr bool kMasked = M == DepthMode::Masked16 || M == DepthMode::Masked32;
+    using Word = std::conditional_t<kBytes == 4, uint32_t, uint16_t>;
+};
+
+DepthMode DepthModeOf(const PixelSetup& s) {
+    if (!s.depth)
+        return DepthMode::None;
+    const bool word = s.depthLayout.shift == 0 && s.depthLayout.stencilMask == 0 &&
+                      s.depthLayout.mask == (s.depthLayout.bytes == 2 ? 0xFFFFu : 0xFFFFFFFFu);
+    if (s.depthLayout.bytes == 2)
+        return word ? DepthMode::Word16 : DepthMode::Masked16;
+    return word ? DepthMode::Word32 : DepthMode::Masked32;
+}
+
+// The depth test of a draw in locals of the pixel loop: the loop's stores through byte
+// pointers would otherwise make the compiler read the set-up again for every pixel.
+template <DepthMode M> class DepthTest {
+public:
+    explicit DepthTest(const PixelSetup& s)
+        : m_mask(s.depthLayout.mask), m_max(s.depthLayout.max), m_shift(s.depthLayout.shift),
+          m_pass(s.depthPass), m_write(s.depthWrite) {}
+
+    // Passes the depth test at zp (and writes the depth) or not.
+    bool Passes(uint8_t* zp, int64_t z) const {
+        using Traits = DepthTraits<M>;
+        if constexpr (M == DepthMode::None) {
+            return true;
+        } else {
+            using Word = typename Traits::Word;
+            uint32_t value = ClampDepth(z >> kDepthFractionBits, m_max);
+            uint32_t stored = Load<Word>(zp);
+            uint32_t current = stored;
+            if constexpr (Traits::kMasked) {
+                value <<= m_shift;
+                current &= m_mask;
+            }
+            // 0 nearer, 1 equal, 2 farther: the bit of depthPass that decides.
+            int relation = (value > current) + (value >= current);
+            if (!((m_pass >> relation) & 1))
+                return false;
+            if (m_write) {
+                if constexpr (Traits::kMasked)
+                    value |= stored & ~m_mask;
+                Store<Word>(zp, static_cast<Word>(value));
+            }
+            return true;
+        }
+    }
+
+private:
+    uint32_t m_mask, m_max;
+    int m_shift;
+    uint32_t m_pass;
+    bool m_write;
+};
 
 // Interpolated values of the current pixel.
 struct Values {
@@ -237,40 +313,6 @@ inline void Shade(const PixelSetup& s, const Values& v, bool linear, uint32_t rg
 // pixels a row), interpolated diffuse only, or the whole of Shade.
 enum class Shading { Constant, Gouraud, Full };
 
-// The depth test of a draw in locals of the pixel loop: the loop's stores through byte
-// pointers would otherwise make the compiler read the set-up again for every pixel.
-template <int DepthBytes> class DepthTest {
-public:
-    explicit DepthTest(const PixelSetup& s)
-        : m_mask(s.depthLayout.mask), m_max(s.depthLayout.max), m_shift(s.depthLayout.shift),
-          m_pass(s.depthPass), m_write(s.depthWrite) {}
-
-    // Passes the depth test at zp (and writes the depth) or not.
-    bool Passes(uint8_t* zp, int64_t z) const {
-        if constexpr (DepthBytes == 0) {
-            return true;
-        } else {
-            using Word = typename DepthWord<DepthBytes>::Type;
-            uint32_t value = ClampDepth(z >> kDepthFractionBits, m_max) << m_shift;
-            uint32_t stored = Load<Word>(zp);
-            uint32_t current = stored & m_mask;
-            // 0 nearer, 1 equal, 2 farther: the bit of depthPass that decides.
-            int relation = (value > current) + (value >= current);
-            if (!((m_pass >> relation) & 1))
-                return false;
-            if (m_write)
-                Store<Word>(zp, static_cast<Word>((stored & ~m_mask) | value));
-            return true;
-        }
-    }
-
-private:
-    uint32_t m_mask, m_max;
-    int m_shift;
-    uint32_t m_pass;
-    bool m_write;
-};
-
 // The pixels of one colour at the 16 dither positions, kept in the set-up for the next
 // triangle of the same colour.
 template <ColorFormat F>
@@ -286,31 +328,53 @@ const uint32_t (*ConstantPixels(const PixelSetup& s, const uint32_t rgb[3]))[4] 
     return c.pixel;
 }
 
-// What a span needs of the triangle besides its planes: the depth test, and for constant
-// shading the colour at each dither position.
-template <int DepthBytes> struct SpanContext {
-    DepthTest<DepthBytes> depth;
-    const uint32_t (*constant)[4];
+// What the spans of one triangle share, copied out of the set-up so that the pixel loops
+// keep it in registers.
+template <ColorFormat F, DepthMode M> struct Span {
+    using Pixel = typename FormatBits<F>::Pixel;
+    static constexpr int kDepthBytes = DepthTraits<M>::kBytes;
+
+    explicit Span(const PixelSetup& s, int top)
+        : depth(s), color(s.color->Row(top)), colorPitch(s.color->pitch),
+          zbuffer(kDepthBytes ? s.depth->Row(top) : nullptr),
+          zPitch(kDepthBytes ? s.depth->pitch : 0) {}
+
+    void NextRow() {
+        color += colorPitch;
+        if constexpr (kDepthBytes != 0)
+            zbuffer += zPitch;
+    }
+
+    DepthTest<M> depth;
+    uint8_t* color;   // the current row
+    ptrdiff_t colorPitch;
+    uint8_t* zbuffer; // the current row
+    ptrdiff_t zPitch;
 };
 
-// One span of row y, x0 to x1 inclusive.
-template <ColorFormat F, int DepthBytes, Shading S>
-inline void DrawSpan(const PixelSetup& s, const Gradients& g, const SpanContext<DepthBytes>& c,
-                     int y, int x0, int x1, bool linear) {
-    using Pixel = typename FormatBits<F>::Pixel;
+// One span of a row, x0 to x1 inclusive, of one colour; z is the depth at x0.
+template <ColorFormat F, DepthMode M>
+inline void DrawConstantSpan(const Span<F, M>& span, const uint32_t pixels[4], int x0, int x1,
+                             int64_t z, int64_t dz) {
+    using Pixel = typename Span<F, M>::Pixel;
+    uint8_t* dst = span.color + static_cast<ptrdiff_t>(x0) * sizeof(Pixel);
+    uint8_t* zp = span.zbuffer + static_cast<ptrdiff_t>(x0) * Span<F, M>::kDepthBytes;
+    for (int x = x0; x <= x1; ++x, dst += sizeof(Pixel), zp += Span<F, M>::kDepthBytes, z += dz)
+        if (span.depth.Passes(zp, z))
+            Store<Pixel>(dst, static_cast<Pixel>(pixels[x & 3]));
+}
+
+// One span of row y, x0 to x1 inclusive, with interpolated colours.
+template <ColorFormat F, DepthMode M, Shading S>
+inline void DrawShadedSpan(const PixelSetup& s, const Gradients& g, const Span<F, M>& span, int y,
+                           int x0, int x1, bool linear) {
+    using Pixel = typename Span<F, M>::Pixel;
     const int64_t rx = x0 - g.ox, ry = y - g.oy;
-    uint8_t* dst = s.color->Row(y) + static_cast<size_t>(x0) * sizeof(Pixel);
-    uint8_t* zp = DepthBytes ? s.depth->Row(y) + static_cast<size_t>(x0) * DepthBytes : nullptr;
+    uint8_t* dst = span.color + static_cast<ptrdiff_t>(x0) * sizeof(Pixel);
+    uint8_t* zp = span.zbuffer + static_cast<ptrdiff_t>(x0) * Span<F, M>::kDepthBytes;
     const uint32_t* offsets = s.dither[y & 3];
     Values v{};
     v.z = g.z.At(rx, ry);
-    if constexpr (S == Shading::Constant) {
-        const uint32_t* pixels = c.constant[y & 3];
-        for (int x = x0; x <= x1; ++x, dst += sizeof(Pixel), zp += DepthBytes, v.z += g.z.dx)
-            if (c.depth.Passes(zp, v.z))
-                Store<Pixel>(dst, static_cast<Pixel>(pixels[x & 3]));
-        return;
-    }
     for (int i = 0; i < 3; ++i)
         v.diffuse[i] = g.diffuse[i].At(rx, ry);
     if constexpr (S == Shading::Full) {
@@ -320,8 +384,8 @@ inline void DrawSpan(const PixelSetup& s, const Gradients& g, const SpanContext<
         v.vow = g.vow.At(static_cast<float>(rx), static_cast<float>(ry));
         v.oow = g.oow.At(static_cast<float>(rx), static_cast<float>(ry));
     }
-    for (int x = x0; x <= x1; ++x, dst += sizeof(Pixel), zp += DepthBytes) {
-        if (c.depth.Passes(zp, v.z)) {
+    for (int x = x0; x <= x1; ++x, dst += sizeof(Pixel), zp += Span<F, M>::kDepthBytes) {
+        if (span.depth.Passes(zp, v.z)) {
             uint32_t rgb[3];
             if constexpr (S == Shading::Full) {
                 Shade(s, v, linear, rgb);
@@ -345,67 +409,83 @@ inline void DrawSpan(const PixelSetup& s, const Gradients& g, const SpanContext<
 }
 
 // The rows of a triangle, top to bottom, each clipped by the three edges.
-template <ColorFormat F, int DepthBytes, Shading S>
-void DrawRows(const PixelSetup& s, const Gradients& g, EdgeWalk edges[3], int top, int bottom,
-              bool linear) {
-    SpanContext<DepthBytes> context{DepthTest<DepthBytes>(s), nullptr};
+template <ColorFormat F, DepthMode M, Shading S>
+void DrawRows(const PixelSetup& s, const Gradients& g, const EdgeWalk walks[3], int top,
+              int bottom, bool linear) {
+    Span<F, M> span(s, top);
+    EdgeWalk e0 = walks[0], e1 = walks[1], e2 = walks[2];
+    const int64_t scissorLeft = s.scissor.x0, scissorRight = s.scissor.x1 - 1;
+    const uint32_t(*constant)[4] = nullptr;
     if constexpr (S == Shading::Constant) {
         const uint32_t rgb[3] = {ClampColor(g.diffuse[0].base), ClampColor(g.diffuse[1].base),
                                  ClampColor(g.diffuse[2].base)};
-        context.constant = ConstantPixels<F>(s, rgb);
+        constant = ConstantPixels<F>(s, rgb);
     }
-    for (int y = top; y <= bottom; ++y) {
-        int64_t x0 = s.scissor.x0, x1 = s.scissor.x1 - 1;
-        for (int i = 0; i < 3; ++i) {
-            edges[i].Clip(x0, x1);
-            edges[i].NextRow();
-        }
+    // The depth at the planes' origin column of the current row.
+    int64_t zRow = g.z.base;
+    for (int y = top; y <= bottom; ++y, span.NextRow(), zRow += g.z.dy) {
+        int64_t x0 = scissorLeft, x1 = scissorRight;
+        e0.Clip(x0, x1);
+        e1.Clip(x0, x1);
+        e2.Clip(x0, x1);
+        e0.NextRow();
+        e1.NextRow();
+        e2.NextRow();
         if (x0 > x1)
             continue;
         // Small triangles are bound by the memory of their rows: ask for the next row early.
         if (y < bottom) {
-            __builtin_prefetch(s.color->Row(y + 1) + x0 * BytesPerPixel(s.color->format), 1);
-            if (DepthBytes)
-                __builtin_prefetch(s.depth->Row(y + 1) + x0 * DepthBytes, 1);
+            __builtin_prefetch(span.color + span.colorPitch + x0 * sizeof(typename Span<F, M>::Pixel), 1);
+            if constexpr (Span<F, M>::kDepthBytes != 0)
+                __builtin_prefetch(span.zbuffer + span.zPitch + x0 * Span<F, M>::kDepthBytes, 1);
         }
-        DrawSpan<F, DepthBytes, S>(s, g, context, y, static_cast<int>(x0), static_cast<int>(x1),
-                                   linear);
+        if constexpr (S == Shading::Constant)
+            DrawConstantSpan<F, M>(span, constant[y & 3], static_cast<int>(x0),
+                                   static_cast<int>(x1), zRow + g.z.dx * (x0 - g.ox), g.z.dx);
+        else
+            DrawShadedSpan<F, M, S>(s, g, span, y, static_cast<int>(x0), static_cast<int>(x1),
+                                    linear);
     }
 }
 
-using RowsFunction = void (*)(const PixelSetup&, const Gradients&, EdgeWalk[3], int, int, bool);
+using RowsFunction = void (*)(const PixelSetup&, const Gradients&, const EdgeWalk[3], int, int,
+                              bool);
 
-template <ColorFormat F, int DepthBytes> RowsFunction RowsFor(Shading shading) {
+template <ColorFormat F, DepthMode M> RowsFunction RowsFor(Shading shading) {
     switch (shading) {
     case Shading::Constant:
-        return DrawRows<F, DepthBytes, Shading::Constant>;
+        return DrawRows<F, M, Shading::Constant>;
     case Shading::Gouraud:
-        return DrawRows<F, DepthBytes, Shading::Gouraud>;
+        return DrawRows<F, M, Shading::Gouraud>;
     default:
-        return DrawRows<F, DepthBytes, Shading::Full>;
+        return DrawRows<F, M, Shading::Full>;
     }
 }
 
-template <ColorFormat F> RowsFunction RowsFor(int depthBytes, Shading shading) {
-    switch (depthBytes) {
-    case 2:
-        return RowsFor<F, 2>(shading);
-    case 4:
-        return RowsFor<F, 4>(shading);
+template <ColorFormat F> RowsFunction RowsFor(DepthMode depth, Shading shading) {
+    switch (depth) {
+    case DepthMode::Word16:
+        return RowsFor<F, DepthMode::Word16>(shading);
+    case DepthMode::Masked16:
+        return RowsFor<F, DepthMode::Masked16>(shading);
+    case DepthMode::Word32:
+        return RowsFor<F, DepthMode::Word32>(shading);
+    case DepthMode::Masked32:
+        return RowsFor<F, DepthMode::Masked32>(shading);
     default:
-        return RowsFor<F, 0>(shading);
+        return RowsFor<F, DepthMode::None>(shading);
     }
 }
 
 RowsFunction RowsFor(const PixelSetup& s, Shading shading) {
-    int depthBytes = s.depth ? s.depthLayout.bytes : 0;
+    const DepthMode depth = DepthModeOf(s);
     switch (s.format) {
     case ColorFormat::Rgb565:
-        return RowsFor<ColorFormat::Rgb565>(depthBytes, shading);
+        return RowsFor<ColorFormat::Rgb565>(depth, shading);
     case ColorFormat::Rgb555:
-        return RowsFor<ColorFormat::Rgb555>(depthBytes, shading);
+        return RowsFor<ColorFormat::Rgb555>(depth, shading);
     default:
-        return RowsFor<ColorFormat::Xrgb8888>(depthBytes, shading);
+        return RowsFor<ColorFormat::Xrgb8888>(depth, shading);
     }
 }
 
@@ -475,9 +555,9 @@ void RasterizeTriangle(const PixelSetup& s, const ScreenVertex& v0, const Screen
         static_cast<int>(std::min<int64_t>(s.scissor.y1 - 1, FloorDiv(maxY, kSubpixelScale)));
     if (top > bottom)
         return;
+    int left = static_cast<int>(std::max<int64_t>(s.scissor.x0, CeilDiv(minX, kSubpixelScale)));
 
     EdgeWalk edges[3] = {{v0, v1, top}, {v1, v2, top}, {v2, v0, top}};
-    int left = static_cast<int>(std::max<int64_t>(s.scissor.x0, CeilDiv(minX, kSubpixelScale)));
     Shading shading = NeedsFullShading(s)                          ? Shading::Full
                       : SameDiffuse(v0, v1) && SameDiffuse(v0, v2) ? Shading::Constant
                                                                    : Shading::Gouraud;

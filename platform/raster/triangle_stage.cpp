@@ -51,7 +51,7 @@ void Rasterize(const TriangleSetup& s, const PixelSetup& pixels, const ScreenVer
         RasterizeTriangle(pixels, a, c, b);
 }
 
-void CopyColors(const ClipVertex& from, ClipVertex& to) {
+template <class Vertex> void CopyColors(const Vertex& from, Vertex& to) {
     for (int i = 0; i < 3; ++i) {
         to.diffuse[i] = from.diffuse[i];
         to.specular[i] = from.specular[i];
@@ -81,18 +81,23 @@ void DrawTriangle(const TriangleSetup& s, const PixelSetup& pixels, const ClipVe
                   const ClipVertex& b, const ClipVertex& c) {
     if (a.outcode & b.outcode & c.outcode)
         return;
-    ClipVertex v[3] = {a, b, c};
-    // Flat shading takes the first vertex's colours, also for the pieces clipping makes.
-    if (s.flat) {
-        CopyColors(a, v[1]);
-        CopyColors(a, v[2]);
-    }
     uint32_t planes = a.outcode | b.outcode | c.outcode;
     if (planes == 0) {
         ScreenVertex p[3];
-        if (Project(s, v[0], p[0]) && Project(s, v[1], p[1]) && Project(s, v[2], p[2]))
+        if (Project(s, a, p[0]) && Project(s, b, p[1]) && Project(s, c, p[2])) {
+            // Flat shading takes the first vertex's colours.
+            if (s.flat)
+                for (int i = 1; i < 3; ++i)
+                    CopyColors(p[0], p[i]);
             Rasterize(s, pixels, p[0], p[1], p[2]);
+        }
         return;
+    }
+    ClipVertex v[3] = {a, b, c};
+    // Also for the pieces clipping makes.
+    if (s.flat) {
+        CopyColors(a, v[1]);
+        CopyColors(a, v[2]);
     }
     ClipVertex polygon[kMaxClippedVertices];
     int count = ClipTriangle(v, planes, s.guardX, s.guardY, polygon);

@@ -14,12 +14,15 @@ Vec3 Normalize(Vec3 v) {
 }
 
 D3DMATRIX Multiply(const D3DMATRIX& a, const D3DMATRIX& b) {
-    float x[4][4], y[4][4], r[4][4];
+    // Row i of the product is the rows of b weighted by row i of a, four lanes at once; each
+    // lane adds its four products in the same order as the scalar formula.
+    using Float4 = float __attribute__((vector_size(16)));
+    float x[4][4];
+    Float4 y[4], r[4];
     std::memcpy(x, &a, sizeof x);
     std::memcpy(y, &b, sizeof y);
     for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-            r[i][j] = x[i][0] * y[0][j] + x[i][1] * y[1][j] + x[i][2] * y[2][j] + x[i][3] * y[3][j];
+        r[i] = x[i][0] * y[0] + x[i][1] * y[1] + x[i][2] * y[2] + x[i][3] * y[3];
     D3DMATRIX out;
     std::memcpy(&out, r, sizeof out);
     return out;

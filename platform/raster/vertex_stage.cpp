@@ -3,6 +3,7 @@
 
 #include "platform/raster/clipper.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace plat::raster {
@@ -28,38 +29,40 @@ void Store(const Rgb& c, float out[3]) {
     out[2] = c.b;
 }
 
-// The memo's key for a vertex: the bytes lighting reads from it, zero where the format has
+// The memo's key for a vertex: the words lighting reads from it, zero where the format has
 // none (the format is fixed while the memo holds).
-void MemoKey(const VertexLayout& layout, const uint8_t* in, uint8_t key[]) {
-    std::memset(key, 0, LitVertexMemo::kKeyBytes);
+void MemoKey(const VertexLayout& layout, const uint8_t* in, uint32_t key[]) {
+    for (int i = 0; i < LitVertexMemo::kKeyWords; ++i)
+        key[i] = 0;
     if (layout.normal >= 0)
         std::memcpy(key, in + layout.normal, 3 * sizeof(float));
     if (layout.diffuse >= 0)
-        std::memcpy(key + 3 * sizeof(float), in + layout.diffuse, sizeof(D3DCOLOR));
+        std::memcpy(key + 3, in + layout.diffuse, sizeof(D3DCOLOR));
     if (layout.specular >= 0)
-        std::memcpy(key + 3 * sizeof(float) + sizeof(D3DCOLOR), in + layout.specular,
-                    sizeof(D3DCOLOR));
+        std::memcpy(key + 4, in + layout.specular, sizeof(D3DCOLOR));
 }
 
-// True, with the colours, when the memo holds this vertex's key; otherwise takes the key in
-// for Remember.
-bool Recall(LitVertexMemo& memo, const VertexLayout& layout, const uint8_t* in, Rgb& diffuse,
-            Rgb& specular) {
-    uint8_t key[LitVertexMemo::kKeyBytes];
+// True, with the colours written to v, when the memo holds this vertex's key; otherwise
+// takes the key in for Remember.
+bool Recall(LitVertexMemo& memo, const VertexLayout& layout, const uint8_t* in, ClipVertex& v) {
+    uint32_t key[LitVertexMemo::kKeyWords];
     MemoKey(layout, in, key);
-    if (memo.valid && std::memcmp(key, memo.key, sizeof key) == 0) {
-        diffuse = memo.diffuse;
-        specular = memo.specular;
+    const uint32_t difference = (key[0] ^ memo.key[0]) | (key[1] ^ memo.key[1]) |
+                                (key[2] ^ memo.key[2]) | (key[3] ^ memo.key[3]) |
+                                (key[4] ^ memo.key[4]);
+    if (memo.valid && difference == 0) {
+        std::copy(memo.colors, memo.colors + 3, v.diffuse);
+        std::copy(memo.colors + 3, memo.colors + 6, v.specular);
         return true;
     }
-    std::memcpy(memo.key, key, sizeof key);
+    std::copy(key, key + LitVertexMemo::kKeyWords, memo.key);
     memo.valid = false;
     return false;
 }
 
-void Remember(LitVertexMemo& memo, const Rgb& diffuse, const Rgb& specular) {
-    memo.diffuse = diffuse;
-    memo.specular = specular;
+void Remember(LitVertexMemo& memo, const ClipVertex& v) {
+    std::copy(v.diffuse, v.diffuse + 3, memo.colors);
+    std::copy(v.specular, v.specular + 3, memo.colors + 3);
     memo.valid = true;
 }
 
@@ -73,13 +76,16 @@ VertexSetup PrepareVertices(const State& state, DWORD vertexFormat) {
     int set = static_cast<int>(state.textureStage[0][D3DTSS_TEXCOORDINDEX] & 0xFFFF);
     if (set < s.layout.texCoordSets)
         s.texCoordOffset = s.layout.texCoords + set * 2 * static_cast<int>(sizeof(float));
-    s.worldView = Multiply(state.world, state.view);
-    s.worldViewProjection = Multiply(s.worldView, state.projection);
     s.lighting = state.renderState[D3DRENDERSTATE_LIGHTING] != 0;
     s.normalizeNormals = state.renderState[D3DRENDERSTATE_NORMALIZENORMALS] != 0;
     s.guardX = 1.0f + 2.0f * kGuardBandPixels / static_cast<float>(state.viewport.dwWidth);
     s.guardY = 1.0f + 2.0f * kGuardBandPixels / static_cast<float>(state.viewport.dwHeight);
     return s;
+}
+
+void SetMatrices(const State& state, VertexSetup& s) {
+    s.worldView = Multiply(state.world, state.view);
+    s.worldViewProjection = Multiply(s.worldView, state.projection);
 }
 
 void TransformVertices(const VertexSetup& s, const Lighting* lighting, LitVertexMemo* memo,
@@ -97,12 +103,9 @@ void TransformVertices(const VertexSetup& s, const Lighting* lighting, LitVertex
         v.w = p.x * m._14 + p.y * m._24 + p.z * m._34 + m._44;
         v.outcode = Outcode(v, s.guardX, s.guardY);
 
-        Rgb diffuse, specular;
-        if (memo && Recall(*memo, layout, in, diffuse, specular)) {
-            // Lit like the vertex before.
-        } else {
-            diffuse = layout.diffuse >= 0 ? ReadColor(in + layout.diffuse) : white;
-            specular = layout.specular >= 0 ? ReadColor(in + layout.specular) : black;
+        if (!memo || !Recall(*memo, layout, in, v)) {
+            Rgb diffuse = layout.diffuse >= 0 ? ReadColor(in + layout.diffuse) : white;
+            Rgb specular = layout.specular >= 0 ? ReadColor(in + layout.specular) : black;
             if (lighting) {
                 Vec3 n{0.0f, 0.0f, 0.0f};
                 if (layout.normal >= 0) {
@@ -114,11 +117,11 @@ void TransformVertices(const VertexSetup& s, const Lighting* lighting, LitVertex
                 lighting->Light(TransformPoint(p, s.worldView), n, vertexDiffuse, vertexSpecular,
                                 diffuse, specular);
             }
+            Store(diffuse, v.diffuse);
+            Store(specular, v.specular);
             if (memo)
-                Remember(*memo, diffuse, specular);
+                Remember(*memo, v);
         }
-        Store(diffuse, v.diffuse);
-        Store(specular, v.specular);
 
         float uv[2] = {0.0f, 0.0f};
         if (s.texCoordOffset >= 0)

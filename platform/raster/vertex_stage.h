@@ -20,18 +20,19 @@ struct VertexSetup {
     float guardX = 1.0f, guardY = 1.0f; // the guard band: |x| <= guardX * w, |y| <= guardY * w
 };
 
-// Everything but the normal matrix, which the caller fills in with NormalMatrix(worldView)
-// when lighting is on.
+// Everything but the matrices, which SetMatrices fills in, and the normal matrix, which
+// the caller fills in with NormalMatrix(worldView) when lighting is on.
 VertexSetup PrepareVertices(const State& state, DWORD vertexFormat);
+void SetMatrices(const State& state, VertexSetup& setup);
 
 // The last vertex lit by a lighting that ignores positions: the next vertex with the same
 // normal and colours gets the same colours without being lit again. It holds for one
 // lighting, normal matrix, normalisation and vertex format; whoever changes one clears it.
 struct LitVertexMemo {
-    static constexpr int kKeyBytes = 3 * sizeof(float) + 2 * sizeof(D3DCOLOR);
+    static constexpr int kKeyWords = 5;
     bool valid = false;
-    uint8_t key[kKeyBytes]; // the normal, then the diffuse and specular colours, as stored
-    Rgb diffuse, specular;
+    uint32_t key[kKeyWords]; // the normal, then the diffuse and specular colours, as stored
+    float colors[6];         // the lit diffuse, then specular colour
 };
 
 // Fills out[0 .. count) from count vertices of setup's layout; lighting is null when

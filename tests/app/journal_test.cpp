@@ -33,11 +33,11 @@ TEST(JournalParser, ReadsEveryKindOfEvent) {
          32767, 0},
         {"1500 button left down", 1500, InputKind::Button, 0, true, MouseButton::Left, 0, 0, 0},
         {"1500 button right up", 1500, InputKind::Button, 0, false, MouseButton::Right, 0, 0, 0},
-        {"3 button middle down # press", 3, InputKind::Button, 0, true, MouseButton::Middle, 0,
-         0, 0},
+        {"3 button middle down # press", 3, InputKind::Button, 0, true, MouseButton::Middle, 0, 0,
+         0},
         {"1500 wheel 120", 1500, InputKind::Wheel, 0, true, MouseButton::Left, 0, 0, 120},
-        {"4294967295 wheel -32768\r", 4294967295u, InputKind::Wheel, 0, true, MouseButton::Left,
-         0, 0, -32768},
+        {"4294967295 wheel -32768\r", 4294967295u, InputKind::Wheel, 0, true, MouseButton::Left, 0,
+         0, -32768},
     };
     for (const GoodCase& c : cases) {
         std::vector<JournalEvent> events;
@@ -170,8 +170,9 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"LeftButton", "700 button left down\n", 700},
         EndCase{"RightButton", "100 move 5 5\n805 button right down\n", 805},
         EndCase{"MiddleButton", "905 button middle down\n", 905},
-        EndCase{"FifthMove", "100 move 1 1\n200 move 2 2\n300 move 3 3\n400 move 4 4\n"
-                             "510 move 5 5\n900 key 0x41\n",
+        EndCase{"FifthMove",
+                "100 move 1 1\n200 move 2 2\n300 move 3 3\n400 move 4 4\n"
+                "510 move 5 5\n900 key 0x41\n",
                 510},
         EndCase{"FourMovesDoNot", "100 move 1 1\n200 move 2 2\n300 move 3 3\n400 move 4 4\n", 0},
         EndCase{"NothingEnding", "100 wheel 120\n200 button left up\n300 syskey 0x79\n", 0}),

@@ -21,8 +21,12 @@ bool SameRocket(const RocketState& a, const RocketState& b) {
     return a.x == b.x && a.z == b.z && a.burstHeight == b.burstHeight;
 }
 
-bool Rising(const RocketState& r) { return r.y < r.burstHeight; }
-bool Spreading(const RocketState& r) { return !Rising(r) && r.spread < kFullSpread; }
+bool Rising(const RocketState& r) {
+    return r.y < r.burstHeight;
+}
+bool Spreading(const RocketState& r) {
+    return !Rising(r) && r.spread < kFullSpread;
+}
 
 std::string Describe(const RocketState& r) {
     std::ostringstream text;
@@ -93,9 +97,9 @@ std::string RocketRules::Removal(const Tracked& rocket) const {
 
 std::string RocketRules::Launch(const RocketState& r) const {
     std::string problem;
-    if (m_lastLaunch == 0 ? m_step != 1
-                          : m_step - m_lastLaunch < kMinLaunchGap ||
-                                m_step - m_lastLaunch > kMaxLaunchGap)
+    if (m_lastLaunch == 0
+            ? m_step != 1
+            : m_step - m_lastLaunch < kMinLaunchGap || m_step - m_lastLaunch > kMaxLaunchGap)
         problem = "launched " + std::to_string(m_step - m_lastLaunch) + " steps after the last; ";
     // Launched and updated once in the same step.
     if (r.y != kStartHeight + kRisePerStep || r.spread != 0.0f || r.life != kHoldSteps ||

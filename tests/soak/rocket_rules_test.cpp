@@ -58,8 +58,12 @@ TEST_P(RuleFaultTest, IsReported) {
     FAIL() << "the fault never applied";
 }
 
-bool Rising(const RocketState& r) { return r.y < r.burstHeight; }
-bool Spreading(const RocketState& r) { return !Rising(r) && r.spread < 0.6; }
+bool Rising(const RocketState& r) {
+    return r.y < r.burstHeight;
+}
+bool Spreading(const RocketState& r) {
+    return !Rising(r) && r.spread < 0.6;
+}
 
 // Applies change to the first rocket that matches.
 std::function<bool(std::vector<RocketState>&)> First(std::function<bool(const RocketState&)> match,
@@ -98,14 +102,14 @@ INSTANTIATE_TEST_SUITE_P(
                       return true;
                   },
                   "steps after the last"},
-        FaultCase{"EighteenAlive",
-                  [](std::vector<RocketState>& rockets) {
-                      while (rockets.size() < 18)
-                          rockets.push_back({-5.98f, 2.0f, float(rockets.size()), 1.0f, 0.0f,
-                                             30.0f});
-                      return true;
-                  },
-                  "18 rockets alive"}),
+        FaultCase{
+            "EighteenAlive",
+            [](std::vector<RocketState>& rockets) {
+                while (rockets.size() < 18)
+                    rockets.push_back({-5.98f, 2.0f, float(rockets.size()), 1.0f, 0.0f, 30.0f});
+                return true;
+            },
+            "18 rockets alive"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -33,18 +33,39 @@ int CountOf(const Counts& counts, const std::string& op) {
     return it == counts.end() ? 0 : it->second;
 }
 
-} // namespace
-
-void Probe::Mark(const std::string& phase) {
-    if (m_recording)
-        m_phases.push_back({phase, CallCountsNow()});
-}
-
 Counts CallCountsNow() {
     Counts counts;
     for (const auto& [op, count] : plat::test::CallCounts())
         counts[op] = count;
     return counts;
+}
+
+// Counts from a baseline on.
+Counts Since(const Counts& counts, const Counts& baseline) {
+    Counts since = counts;
+    for (auto& [op, count] : since)
+        count -= CountOf(baseline, op);
+    return since;
+}
+
+Leftovers MeasureLeftovers(const Call& call, const Counts& atArming) {
+    Leftovers left;
+    left.windows = plat::test::LiveWindows();
+    left.comObjects = plat::test::LiveComObjects();
+    left.gdiObjects = plat::test::LiveGdiObjects();
+    left.cursorCount = plat::test::CursorDisplayCount();
+    left.callCame = CountOf(Since(CallCountsNow(), atArming), call.op) >= call.index;
+#ifdef QEL_LEAK_CHECK
+    left.heapLeaks = __lsan_do_recoverable_leak_check();
+#endif
+    return left;
+}
+
+} // namespace
+
+void Probe::Mark(const std::string& phase) {
+    if (m_recording)
+        m_phases.push_back({phase, CallCountsNow()});
 }
 
 bool CannotFail(const std::string& op) {
@@ -54,10 +75,9 @@ bool CannotFail(const std::string& op) {
         // Return the new display counter and the previous visibility: no failure result.
         "ShowCursor",
         "ShowWindow",
-        // A valid slot of a window of one's own thread is always there to read and write.
-        "GetWindowLongA",
+        // The object's slot of a window of one's own thread is always there to read and write;
+        // without it the window would never reach its object (and never end its loop).
         "GetWindowLongPtrA",
-        "SetWindowLongA",
         "SetWindowLongPtrA",
     };
     return kCannotFail.count(op) != 0;
@@ -75,7 +95,6 @@ std::string CheckLeftovers(const Call& call, const Leftovers& left) {
         // The DC and the bitmap still selected into it, which cannot be deleted then.
         {"DeleteDC", 0, 2},
         {"DeleteObject", 0, 1},
-        {"ReleaseDC", 0, 1},
     };
     Frees allowed{nullptr, 0, 0};
     for (const Frees& frees : kFrees)
@@ -97,19 +116,10 @@ std::string CheckLeftovers(const Call& call, const Leftovers& left) {
     return problems;
 }
 
-Leftovers MeasureLeftovers(const Call& call) {
-    Leftovers left;
-    left.windows = plat::test::LiveWindows();
-    left.comObjects = plat::test::LiveComObjects();
-    left.gdiObjects = plat::test::LiveGdiObjects();
-    left.cursorCount = plat::test::CursorDisplayCount();
-    left.callCame = CountOf(CallCountsNow(), call.op) >= call.index;
-#ifdef QEL_LEAK_CHECK
-    left.heapLeaks = __lsan_do_recoverable_leak_check();
-#endif
-    return left;
-}
+namespace {
 
+// Runs body in a child process with a time limit; body fills the reply. Returns an empty
+// string, or how the child ended when it did not end normally.
 std::string RunInChild(const std::function<void(std::vector<char>& reply)>& body,
                        std::vector<char>& reply) {
     int fds[2];
@@ -161,6 +171,7 @@ std::string RunInChild(const std::function<void(std::vector<char>& reply)>& body
     return "";
 }
 
+// Every call of the recorded run as a Call, at most perPhase of one operation in one phase.
 std::vector<Call> CallsToSweep(const std::vector<Probe::Phase>& phases, const Counts& end,
                                int perPhase, Result& result) {
     std::vector<Call> calls;
@@ -178,6 +189,61 @@ std::vector<Call> CallsToSweep(const std::vector<Probe::Phase>& phases, const Co
         }
     }
     return calls;
+}
+
+} // namespace
+
+Result SweepRaw(const RawScenario& scenario) {
+    Result result;
+    plat::test::Reset();
+    scenario.setUp();
+    // Indices count from the end of set-up, as FailCall counts from when it is called.
+    const Counts start = CallCountsNow();
+    Probe probe(true);
+    probe.Mark(scenario.firstPhase);
+    scenario.run(probe);
+    const Counts end = Since(CallCountsNow(), start);
+    std::vector<Probe::Phase> phases = probe.Phases();
+    for (Probe::Phase& phase : phases)
+        phase.before = Since(phase.before, start);
+
+    for (const Call& call : CallsToSweep(phases, end, scenario.perPhase, result)) {
+        struct Header {
+            Leftovers left;
+            size_t reportSize;
+        };
+        std::vector<char> reply;
+        std::string problem = RunInChild(
+            [&](std::vector<char>& out) {
+                plat::test::Reset();
+                scenario.setUp();
+                const Counts atArming = CallCountsNow();
+                plat::test::FailCall(call.op, call.index);
+                Probe quiet(false);
+                const std::vector<char> report = scenario.run(quiet);
+                const Header header{MeasureLeftovers(call, atArming), report.size()};
+                out.resize(sizeof header);
+                std::memcpy(out.data(), &header, sizeof header);
+                out.insert(out.end(), report.begin(), report.end());
+            },
+            reply);
+        ++result.swept;
+        Header header;
+        if (problem.empty() && reply.size() >= sizeof header) {
+            std::memcpy(&header, reply.data(), sizeof header);
+            const std::vector<char> report(reply.begin() + sizeof header, reply.end());
+            problem = CheckLeftovers(call, header.left);
+            const std::string own = scenario.check(call, report, header.left);
+            problem += problem.empty() || own.empty() ? own : "; " + own;
+        } else if (problem.empty()) {
+            problem = "no report from the run";
+        }
+        if (!problem.empty())
+            result.problems.push_back(call.op + " #" + std::to_string(call.index) + " (" +
+                                      call.phase + "): " + problem);
+    }
+    plat::test::Reset();
+    return result;
 }
 
 std::string Result::Summary(const std::string& name) const {

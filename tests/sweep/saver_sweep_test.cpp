@@ -28,8 +28,7 @@ std::string CheckSaver(const Call& call, const SaverReport& r, const Leftovers& 
         // One rocket in the first frames: one scene and one material a frame.
         if (r.frames != call.indexInPhase || r.endedAtMs >= kSaverKeyMs)
             add("expected the loop to end at frame " + std::to_string(call.indexInPhase) +
-                ", it ran " +
-                std::to_string(r.frames) + " frames and ended at " +
+                ", it ran " + std::to_string(r.frames) + " frames and ended at " +
                 std::to_string(r.endedAtMs) + " ms");
     } else if (call.phase == "frames" || (call.phase == "start-up" && r.started)) {
         if (r.endedAtMs < kSaverKeyMs)

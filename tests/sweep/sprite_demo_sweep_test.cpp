@@ -47,8 +47,10 @@ std::string CheckPicture(const Call& call, const PictureReport& r, const Leftove
     std::string problems;
     if (left.cursorCount != 0)
         problems += "cursor count " + std::to_string(left.cursorCount);
-    // A bitmap that cannot be read fails the load, and says so.
-    if (call.op == "LoadImageA" && (r.drawn || !r.bitmapFailed))
+    // A bitmap that cannot be read, or that has no DC to be drawn from, fails the load, and
+    // says so.
+    if ((call.op == "LoadImageA" || call.op == "CreateCompatibleDC") &&
+        (r.drawn || !r.bitmapFailed))
         problems += std::string(problems.empty() ? "" : ", ") + "the failed load was not reported";
     return problems;
 }
@@ -69,14 +71,16 @@ TEST_P(SpriteDemoSweep, LoadAndDraw) {
     options.x = 100;
     options.y = 50;
 
-    sweep::Scenario<PictureReport> scenario{
-        [&] { srand(options.seed); },
-        [&](sweep::Probe&) {
-            Picture picture;
-            const bool drawn = DrawPicture(options, c.mode, &picture);
-            return PictureReport{drawn, picture.bitmapFailed};
-        },
-        CheckPicture};
+    sweep::Scenario<PictureReport> scenario{[&] { srand(options.seed); },
+                                            [&](sweep::Probe&) {
+                                                Picture picture;
+                                                const bool drawn =
+                                                    DrawPicture(options, c.mode, &picture);
+                                                return PictureReport{drawn, picture.bitmapFailed};
+                                            },
+                                            CheckPicture};
+    // The steps give no place for marks: the whole picture is one phase.
+    scenario.firstPhase = "picture";
     plat::test::Reset();
     {
         // The run the sweep starts from draws the picture.
@@ -92,7 +96,7 @@ TEST_P(SpriteDemoSweep, LoadAndDraw) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, SpriteDemoSweep,
                          ::testing::Values(PathCase{"PlainBlit", 0, 1.0f},
-                                           PathCase{"Blend", 0, 0.5f},
+                                           PathCase{"Fade", 1, 0.5f},
                                            PathCase{"Dissolve", 3, 0.5f},
                                            PathCase{"Bricks", 27, 0.4f}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -19,8 +19,8 @@ constexpr DWORD kFullScreen = DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE;
 struct ToggleReport {
     int exitCode = -1;
     int created = 0;
-    int toggles = 0;  // Alt+Enter releases the window procedure received
-    int restores = 0; // RestoreObjects calls
+    int toggles = 0;             // Alt+Enter releases the window procedure received
+    int restores = 0;            // RestoreObjects calls
     DWORD coopFlags[2] = {0, 0}; // after each toggle
     int stoppedByTest = 0;
 };

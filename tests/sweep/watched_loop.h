@@ -8,8 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-template <class App>
-class WatchedLoop : public App {
+template <class App> class WatchedLoop : public App {
 public:
     // watchdogMs counts from construction, across a wrap of the clock.
     explicit WatchedLoop(uint32_t watchdogMs)

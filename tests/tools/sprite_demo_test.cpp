@@ -131,6 +131,22 @@ TEST_F(SpriteDemoTest, DrawsTheBitmapWithoutItsKeyColour) {
     }
 }
 
+// The dissolve's order comes from the generator: one seed gives one picture, another seed
+// another.
+TEST_F(SpriteDemoTest, SeedChoosesTheDissolve) {
+    auto dissolve = [&](int seed, const char* name) {
+        const std::string png = TempPath(name);
+        EXPECT_EQ(RunDemo("--bitmap " + bitmap_ + " --mode 3 --alpha 0.5 --seed " +
+                          std::to_string(seed) + " --png " + png),
+                  0);
+        return ReadPng(png).rgb;
+    };
+    const std::vector<uint8_t> first = dissolve(5, "seed5.png");
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(dissolve(5, "seed5_again.png"), first);
+    EXPECT_NE(dissolve(6, "seed6.png"), first);
+}
+
 TEST_F(SpriteDemoTest, BlindsAtAlphaZeroDrawNothing) {
     const std::string png = TempPath("blinds.png");
     ASSERT_EQ(RunDemo("--bitmap " + bitmap_ + " --mode 12 --alpha 0 --png " + png), 0);
