@@ -18,8 +18,9 @@ build: deps
 run: build
 	scripts/run-saver
 
-# Builds and runs every test, optimised and under the sanitizers, then every fuzzer for a while.
-test: test-default test-asan fuzz
+# Runs every fuzzer for a while, then builds and runs every test, optimised and under the
+# sanitizers.
+test: fuzz test-default test-asan
 
 test-default: deps
 	cmake --preset default

@@ -124,6 +124,14 @@ TEST(JournalParser, RefusesAnythingElseWithItsLineNumber) {
     }
 }
 
+TEST(JournalParser, CutsALongWordShortInTheMessage) {
+    const std::string word(5000, 'x');
+    std::vector<JournalEvent> events;
+    std::string error;
+    EXPECT_FALSE(ParseJournal("1500 " + word, events, error));
+    EXPECT_EQ(error, "line 1: unknown event " + word.substr(0, 40) + "...");
+}
+
 // The journal in a file of its own.
 struct Journal : TempFile {
     explicit Journal(const std::string& name, const std::string& text) : TempFile(name) {

@@ -96,8 +96,7 @@ TEST_P(SpriteDemoSweep, LoadAndDraw) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, SpriteDemoSweep,
                          ::testing::Values(PathCase{"PlainBlit", 0, 1.0f},
-                                           PathCase{"Fade", 1, 0.5f},
-                                           PathCase{"Dissolve", 3, 0.5f},
+                                           PathCase{"Fade", 1, 0.5f}, PathCase{"Dissolve", 3, 0.5f},
                                            PathCase{"Bricks", 27, 0.4f}),
                          [](const auto& info) { return std::string(info.param.name); });
 

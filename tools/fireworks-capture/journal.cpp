@@ -22,6 +22,13 @@ std::vector<std::string_view> Words(std::string_view line) {
     return words;
 }
 
+// A word of the journal as an error message shows it: long ones cut short.
+std::string Shown(std::string_view word) {
+    const size_t kLongest = 40;
+    return word.size() <= kLongest ? std::string(word)
+                                   : std::string(word.substr(0, kLongest)) + "...";
+}
+
 // The whole word as a number within [low, high]; "0x" introduces hexadecimal when hex is
 // allowed.
 bool Number(std::string_view word, long long low, long long high, long long& value,
@@ -48,13 +55,13 @@ std::string Event(const std::vector<std::string_view>& w, plat::InputEvent& e) {
         if (args < 1 || args > 2)
             return "expected " + std::string(kind) + " CODE [down|up]";
         if (!Number(w[2], 0x01, 0xFE, a, true))
-            return "bad key code " + std::string(w[2]);
+            return "bad key code " + Shown(w[2]);
         e.kind = kind == "key" ? plat::InputKind::Key : plat::InputKind::SysKey;
         e.virtualKey = static_cast<uint32_t>(a);
         e.down = true;
         if (args == 2) {
             if (w[3] != "down" && w[3] != "up")
-                return "expected down or up, not " + std::string(w[3]);
+                return "expected down or up, not " + Shown(w[3]);
             e.down = w[3] == "down";
         }
         return "";
@@ -77,9 +84,9 @@ std::string Event(const std::vector<std::string_view>& w, plat::InputEvent& e) {
         else if (w[2] == "middle")
             e.button = plat::MouseButton::Middle;
         else
-            return "unknown button " + std::string(w[2]);
+            return "unknown button " + Shown(w[2]);
         if (w[3] != "down" && w[3] != "up")
-            return "expected down or up, not " + std::string(w[3]);
+            return "expected down or up, not " + Shown(w[3]);
         e.kind = plat::InputKind::Button;
         e.down = w[3] == "down";
         return "";
@@ -91,7 +98,7 @@ std::string Event(const std::vector<std::string_view>& w, plat::InputEvent& e) {
         e.wheelDelta = static_cast<int>(a);
         return "";
     }
-    return "unknown event " + std::string(kind);
+    return "unknown event " + Shown(kind);
 }
 
 } // namespace
@@ -119,7 +126,7 @@ bool ParseJournal(std::string_view text, std::vector<JournalEvent>& events, std:
             return fail("NUL byte");
         long long ms = 0;
         if (!Number(words[0], 0, UINT32_MAX, ms))
-            return fail("bad time " + std::string(words[0]) + " (milliseconds, 0 to 4294967295)");
+            return fail("bad time " + Shown(words[0]) + " (milliseconds, 0 to 4294967295)");
         if (ms < lastMs)
             return fail("time " + std::to_string(ms) + " before the line above");
         if (words.size() < 2)
