@@ -1,6 +1,7 @@
 // One whole saver frame on the headless backend (a step, the scene, the composition and the
 // blit to the screen, 17 rockets in the air of which about half have burst), its two memory
-// passes alone, and the floor: the same bytes moved by memset and memcpy.
+// passes alone, the floor (the same bytes moved by memset and memcpy) and the conversion of
+// the shown frame for image files.
 #include "bench/support/busy_sky.h"
 
 #include "platform/ddraw/surface_access.h"
@@ -61,6 +62,20 @@ void BM_Present(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Present)->Unit(benchmark::kMicrosecond);
+
+// The shown frame as 8-bit channels, as the capture tool writes every frame to its images.
+void BM_ScreenToRgb8(benchmark::State& state) {
+    BusySky sky;
+    if (!sky.Ready() || !sky.Frame()) {
+        state.SkipWithError("the saver did not start");
+        return;
+    }
+    const plat::PixelBuffer& screen = *plat::test::Screen();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(plat::ToRgb8(screen));
+    state.SetItemsProcessed(state.iterations() * screen.width * screen.height);
+}
+BENCHMARK(BM_ScreenToRgb8)->Unit(benchmark::kMicrosecond);
 
 // The least a frame can cost: the back buffer and the depth buffer set, the back buffer copied
 // to the primary surface, each in one library call over buffers of the saver's sizes.

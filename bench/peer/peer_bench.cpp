@@ -69,8 +69,8 @@ public:
             m_colors.push_back({static_cast<float>(rand() / 32767.1),
                                 static_cast<float>(rand() / 32767.1),
                                 static_cast<float>(rand() / 32767.1), 1.0f});
-        m_ready = m_worlds.size() == static_cast<size_t>(BusySky::kRockets) * kParticles &&
-                  MakeContext();
+        m_ready =
+            m_worlds.size() == static_cast<size_t>(BusySky::kRockets) * kParticles && MakeContext();
     }
     ~PeerScene() {
         if (m_context)
@@ -137,8 +137,8 @@ private:
         setenv("GALLIUM_DRIVER", "llvmpipe", 1);
         setenv("LP_NUM_THREADS", "1", 1);
         m_context = OSMesaCreateContextExt(OSMESA_RGB_565, 16, 0, 0, nullptr);
-        if (!m_context || !OSMesaMakeCurrent(m_context, m_color.data(), GL_UNSIGNED_SHORT_5_6_5,
-                                             kWidth, kHeight))
+        if (!m_context ||
+            !OSMesaMakeCurrent(m_context, m_color.data(), GL_UNSIGNED_SHORT_5_6_5, kWidth, kHeight))
             return false;
         OSMesaPixelStore(OSMESA_Y_UP, 0);
         glViewport(0, 0, kWidth, kHeight);

@@ -151,21 +151,24 @@ bool Enter(const char* op, const char* format, ...) {
             va_end(list);
             if (n > 0)
                 args.assign(buffer, static_cast<size_t>(n) < sizeof buffer ? static_cast<size_t>(n)
-                                                                             : sizeof buffer - 1);
+                                                                           : sizeof buffer - 1);
         }
         s.trace.push_back({op, std::move(args)});
     }
     return !s.failures.empty() && ShouldFail(s, op);
 }
 
-bool Tracing() { return State().tracing; }
+bool Tracing() {
+    return State().tracing;
+}
 
 std::string Str(const char* text) {
     if (!text)
         return "(null)";
     if ((reinterpret_cast<uintptr_t>(text) >> 16) == 0) {
         char id[24];
-        std::snprintf(id, sizeof id, "#%u", static_cast<unsigned>(reinterpret_cast<uintptr_t>(text)));
+        std::snprintf(id, sizeof id, "#%u",
+                      static_cast<unsigned>(reinterpret_cast<uintptr_t>(text)));
         return id;
     }
     std::string quoted = "\"";
@@ -174,7 +177,9 @@ std::string Str(const char* text) {
     return quoted;
 }
 
-void RegisterReset(std::function<void()> reset) { Resets().push_back(std::move(reset)); }
+void RegisterReset(std::function<void()> reset) {
+    Resets().push_back(std::move(reset));
+}
 
 void RunResets() {
     for (auto& reset : Resets())
@@ -187,12 +192,20 @@ void FailCall(const std::string& op, int nth, bool persistent) {
     State().failures.push_back({op, nth < 1 ? 1 : nth, persistent});
 }
 
-void ClearFailures() { State().failures.clear(); }
+void ClearFailures() {
+    State().failures.clear();
+}
 
-std::vector<std::pair<std::string, int>> CallCounts() { return State().counts; }
+std::vector<std::pair<std::string, int>> CallCounts() {
+    return State().counts;
+}
 
-void StartTrace() { State().tracing = true; }
-void StopTrace() { State().tracing = false; }
+void StartTrace() {
+    State().tracing = true;
+}
+void StopTrace() {
+    State().tracing = false;
+}
 
 std::vector<TraceEntry> TakeTrace() {
     std::vector<TraceEntry> out;

@@ -74,6 +74,26 @@ Rgb8 FromPalette(uint32_t pixel, const PALETTEENTRY* palette) {
     return {e.peRed, e.peGreen, e.peBlue};
 }
 
+// The channels of a format known at compile time: shifts and widths become constants.
+template <uint32_t R, uint32_t G, uint32_t B> struct FixedRgbReader {
+    template <uint32_t Mask> static uint8_t Channel(uint32_t pixel) {
+        constexpr int kShift = std::countr_zero(Mask), kWidth = std::popcount(Mask);
+        const uint32_t v = (pixel & Mask) >> kShift;
+        if constexpr (kWidth >= 8)
+            return static_cast<uint8_t>(v >> (kWidth - 8));
+        else
+            return kExpand.value[kWidth][v];
+    }
+    Rgb8 operator()(uint32_t pixel) const {
+        return {Channel<R>(pixel), Channel<G>(pixel), Channel<B>(pixel)};
+    }
+};
+
+bool HasMasks(const DDPIXELFORMAT& format, const DDPIXELFORMAT& known) {
+    return format.dwRGBBitCount == known.dwRGBBitCount && format.dwRBitMask == known.dwRBitMask &&
+           format.dwGBitMask == known.dwGBitMask && format.dwBBitMask == known.dwBBitMask;
+}
+
 // A pixel format's three channels.
 struct RgbReader {
     explicit RgbReader(const DDPIXELFORMAT& format)
@@ -84,13 +104,16 @@ struct RgbReader {
 
 // The rows of buffer converted pixel by pixel, words of Bytes bytes read as they lie.
 template <int Bytes, class Convert>
-void ConvertRows(const PixelBuffer& buffer, const Convert& convert, uint8_t* out) {
+void ConvertRows(const PixelBuffer& buffer, const Convert& how, uint8_t* out) {
+    // A copy of its own, which the byte stores below cannot touch, stays in registers.
+    const Convert convert = how;
     for (int y = 0; y < buffer.height; ++y) {
         const uint8_t* row = buffer.Row(y);
         for (int x = 0; x < buffer.width; ++x, out += 3) {
             uint32_t pixel = 0;
             if constexpr (Bytes == 3)
-                pixel = static_cast<uint32_t>(row[3 * x] | row[3 * x + 1] << 8 | row[3 * x + 2] << 16);
+                pixel =
+                    static_cast<uint32_t>(row[3 * x] | row[3 * x + 1] << 8 | row[3 * x + 2] << 16);
             else if constexpr (Bytes == 2)
                 pixel = static_cast<uint32_t>(row[2 * x] | row[2 * x + 1] << 8);
             else if constexpr (Bytes == 4)
@@ -113,8 +136,8 @@ public:
         m_bytes = sizeof m_pattern - sizeof m_pattern % static_cast<size_t>(bytes);
         for (size_t i = 0; i < m_bytes; ++i)
             m_pattern[i] = static_cast<uint8_t>(pixel >> (8 * (i % static_cast<size_t>(bytes))));
-        m_uniform = std::all_of(m_pattern, m_pattern + bytes,
-                                [&](uint8_t b) { return b == m_pattern[0]; });
+        m_uniform =
+            std::all_of(m_pattern, m_pattern + bytes, [&](uint8_t b) { return b == m_pattern[0]; });
     }
     void Fill(uint8_t* dst, size_t n) const {
         if (m_uniform) {
@@ -140,9 +163,15 @@ DDPIXELFORMAT Format8Palettized() {
     f.dwRGBBitCount = 8;
     return f;
 }
-DDPIXELFORMAT Format565() { return Rgb(16, 0xF800, 0x07E0, 0x001F); }
-DDPIXELFORMAT Format555() { return Rgb(16, 0x7C00, 0x03E0, 0x001F); }
-DDPIXELFORMAT Format32() { return Rgb(32, 0x00FF0000, 0x0000FF00, 0x000000FF); }
+DDPIXELFORMAT Format565() {
+    return Rgb(16, 0xF800, 0x07E0, 0x001F);
+}
+DDPIXELFORMAT Format555() {
+    return Rgb(16, 0x7C00, 0x03E0, 0x001F);
+}
+DDPIXELFORMAT Format32() {
+    return Rgb(32, 0x00FF0000, 0x0000FF00, 0x000000FF);
+}
 
 DDPIXELFORMAT FormatForBits(int bits, bool rgb555) {
     switch (bits) {
@@ -225,6 +254,19 @@ std::vector<uint8_t> ToRgb8(const PixelBuffer& buffer, const PALETTEENTRY* palet
     if (buffer.format.dwFlags & DDPF_PALETTEINDEXED8) {
         ConvertRows<1>(
             buffer, [palette](uint32_t pixel) { return FromPalette(pixel, palette); }, out.data());
+        return out;
+    }
+    // The screen's formats, which image files and windows convert frame after frame.
+    if (HasMasks(buffer.format, Format565())) {
+        ConvertRows<2>(buffer, FixedRgbReader<0xF800, 0x07E0, 0x001F>(), out.data());
+        return out;
+    }
+    if (HasMasks(buffer.format, Format555())) {
+        ConvertRows<2>(buffer, FixedRgbReader<0x7C00, 0x03E0, 0x001F>(), out.data());
+        return out;
+    }
+    if (HasMasks(buffer.format, Format32())) {
+        ConvertRows<4>(buffer, FixedRgbReader<0xFF0000, 0xFF00, 0xFF>(), out.data());
         return out;
     }
     const RgbReader convert(buffer.format);

@@ -52,16 +52,22 @@ HRESULT Device::EndScene() {
     return D3D_OK;
 }
 
-HRESULT Device::Buffers(raster::Targets& out) const {
+HRESULT Device::Buffers(raster::Targets& out) {
     if (ddraw::SurfaceIsLost(m_target))
         return DDERR_SURFACELOST;
     out.color = ddraw::SurfacePixels(m_target);
-    if (!out.color || !raster::SupportsColorFormat(*out.color))
-        return DDERR_INVALIDPIXELFORMAT;
-    if (IDirectDrawSurface7* z = ddraw::AttachedZBuffer(m_target)) {
+    if (IDirectDrawSurface7* z = ddraw::AttachedZBuffer(m_target))
         out.depth = ddraw::SurfacePixels(z);
-        if (!out.depth || !raster::SupportsDepthBuffer(*out.depth))
+    // A surface keeps its buffer, size and format for life, and the target keeps its Z-buffer:
+    // buffers that passed once pass again.
+    if (out.color != m_checkedColor || out.depth != m_checkedDepth) {
+        if (!out.color || !raster::SupportsColorFormat(*out.color))
             return DDERR_INVALIDPIXELFORMAT;
+        if (ddraw::AttachedZBuffer(m_target) &&
+            (!out.depth || !raster::SupportsDepthBuffer(*out.depth)))
+            return DDERR_INVALIDPIXELFORMAT;
+        m_checkedColor = out.color;
+        m_checkedDepth = out.depth;
     }
     // SetTexture took only textures the rasterizer can read.
     out.texture = m_textures[0] ? ddraw::SurfacePixels(m_textures[0]) : nullptr;
@@ -90,6 +96,8 @@ HRESULT Device::Clear(DWORD count, LPD3DRECT rects, DWORD flags, D3DCOLOR color,
 }
 
 HRESULT Device::Draw(D3DPRIMITIVETYPE type, const raster::Primitive& p, bool indexed) {
+    m_nextVertices.Next(p.vertices);
+    m_nextIndices.Next(p.indices);
     if (!m_inScene)
         return D3DERR_SCENE_NOT_IN_SCENE;
     if (type != D3DPT_TRIANGLELIST)
@@ -116,8 +124,8 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, const raster::Primitive& p, bool ind
                              targets.texture == m_drawnTargets.texture;
     m_drawnTargets = targets;
     m_pipeline.Draw(m_state.Record(), targets, p,
-                    m_state.TakeChanges() | (sameTargets ? raster::kNoChanges
-                                                         : raster::kTargetsChanged));
+                    m_state.TakeChanges() |
+                        (sameTargets ? raster::kNoChanges : raster::kTargetsChanged));
     ddraw::SurfaceChanged(m_target);
     return D3D_OK;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/core/com_object.h"
 #include "platform/d3d/device_state.h"
+#include "platform/d3d/stride_prefetch.h"
 #include "platform/raster/raster.h"
 
 #include <d3d.h>
@@ -52,7 +53,7 @@ public:
 private:
     // The memory of the target, its Z-buffer and the stage 0 texture; an error result when
     // the target is lost or one of them cannot be drawn with.
-    HRESULT Buffers(raster::Targets& out) const;
+    HRESULT Buffers(raster::Targets& out);
     // The checks and the drawing shared by both draw calls.
     HRESULT Draw(D3DPRIMITIVETYPE type, const raster::Primitive& primitive, bool indexed);
 
@@ -61,7 +62,10 @@ private:
     IDirectDrawSurface7* m_textures[raster::kMaxTextureStages] = {}; // one reference each
     DeviceState m_state;
     raster::Pipeline m_pipeline;
-    raster::Targets m_drawnTargets; // what m_pipeline drew into last
+    raster::Targets m_drawnTargets;              // what m_pipeline drew into last
+    StridePrefetch m_nextVertices, m_nextIndices; // the next draw's arrays, guessed
+    const PixelBuffer* m_checkedColor = nullptr; // the buffers Buffers found usable last
+    const PixelBuffer* m_checkedDepth = nullptr;
     bool m_inScene = false;
 };
 

@@ -80,7 +80,6 @@ void Copy(PixelBuffer& dest, const RECT& destRect, const RECT& clip, const Pixel
     }
 }
 
-
 template <template <class> class Op, class... Args> void ForPixelSize(int bytes, Args&&... args) {
     switch (bytes) {
     case 1:

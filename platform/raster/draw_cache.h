@@ -1,6 +1,7 @@
 // What the pipeline keeps from one draw to the next: set-up whose inputs did not change is
-// reused instead of being worked out again. Every entry is checked against the inputs it was
-// made from, byte for byte, so a draw gives the same pixels with or without it.
+// reused instead of being worked out again. An entry that the caller's changes (raster.h) may
+// concern is made again or checked against the inputs it was made from, byte for byte, so a
+// draw gives the same pixels with or without it.
 #pragma once
 
 #include "platform/raster/lighting.h"

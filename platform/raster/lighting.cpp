@@ -113,8 +113,7 @@ bool Lighting::BuiltFrom(const State& state, bool hasDiffuse, bool hasSpecular) 
     return hasDiffuse == m_inputs.hasDiffuse && hasSpecular == m_inputs.hasSpecular &&
            count == m_inputs.lightCount && SameBytes(state.material, m_inputs.material) &&
            SameBytes(state.view, m_inputs.view) &&
-           std::equal(state.lights, state.lights + count, m_inputs.lights,
-                      SameBytes<D3DLIGHT7>);
+           std::equal(state.lights, state.lights + count, m_inputs.lights, SameBytes<D3DLIGHT7>);
 }
 
 Lighting::Source Lighting::SourceOf(DWORD value, bool hasDiffuse, bool hasSpecular) {

@@ -117,10 +117,10 @@ Combiner MakeCombiner(const DWORD* stage, bool hasTexture, D3DCOLOR factor) {
 
 // The states PreparePixels reads; PixelInputs compares exactly these.
 constexpr D3DRENDERSTATETYPE kPixelRenderStates[] = {
-    D3DRENDERSTATE_ZENABLE,       D3DRENDERSTATE_ZWRITEENABLE,  D3DRENDERSTATE_ZFUNC,
-    D3DRENDERSTATE_DITHERENABLE,  D3DRENDERSTATE_TEXTUREFACTOR, D3DRENDERSTATE_SPECULARENABLE};
+    D3DRENDERSTATE_ZENABLE,      D3DRENDERSTATE_ZWRITEENABLE,  D3DRENDERSTATE_ZFUNC,
+    D3DRENDERSTATE_DITHERENABLE, D3DRENDERSTATE_TEXTUREFACTOR, D3DRENDERSTATE_SPECULARENABLE};
 constexpr D3DTEXTURESTAGESTATETYPE kPixelStageStates[] = {
-    D3DTSS_COLOROP,  D3DTSS_COLORARG1,  D3DTSS_COLORARG2, D3DTSS_ADDRESSU,
+    D3DTSS_COLOROP,  D3DTSS_COLORARG1, D3DTSS_COLORARG2, D3DTSS_ADDRESSU,
     D3DTSS_ADDRESSV, D3DTSS_MINFILTER, D3DTSS_MAGFILTER};
 
 } // namespace
@@ -128,8 +128,8 @@ constexpr D3DTEXTURESTAGESTATETYPE kPixelStageStates[] = {
 bool PixelInputs::Shape::Matches(const PixelBuffer* other) const {
     if (other != buffer)
         return false;
-    return !other || (other->width == width && other->height == height &&
-                      SameBytes(other->format, format));
+    return !other ||
+           (other->width == width && other->height == height && SameBytes(other->format, format));
 }
 
 void PixelInputs::Shape::Capture(const PixelBuffer* other) {

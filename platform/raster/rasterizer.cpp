@@ -4,7 +4,6 @@
 #include "platform/raster/rasterizer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
@@ -21,11 +20,15 @@ int64_t FloorDiv(int64_t n, int64_t d) { // d > 0
     return n >= 0 ? n / d : -((-n + d - 1) / d);
 }
 
+int64_t CeilDiv(int64_t n, int64_t d) {
+    return -FloorDiv(-n, d);
+}
+
 // q = floor(n / d) and r = n - q d for d > 0 and |n|, d below 2^52, which the set-up's values
-// are by far: the quotient from a double division, which the pipeline overlaps where it
-// would wait for integer ones, made exact by the remainder.
+// are by far: the quotient of a double division (which the processor overlaps, where it would
+// wait for integer ones) is within one of it, and the remainder corrects it.
 void FloorDivMod(int64_t n, int64_t d, int64_t& q, int64_t& r) {
-    q = static_cast<int64_t>(std::floor(static_cast<double>(n) / static_cast<double>(d)));
+    q = static_cast<int64_t>(static_cast<double>(n) / static_cast<double>(d));
     r = n - q * d;
     if (r < 0) {
         --q;
@@ -34,9 +37,6 @@ void FloorDivMod(int64_t n, int64_t d, int64_t& q, int64_t& r) {
         ++q;
         r -= d;
     }
-}
-int64_t CeilDiv(int64_t n, int64_t d) {
-    return -FloorDiv(-n, d);
 }
 
 // A double as fixed point, bounded so that stepping it over the guard band cannot overflow.
@@ -75,7 +75,7 @@ public:
     }
 
     // Narrows [left, right] to this edge's part of the current row.
-    void Clip(int64_t& left, int64_t& right) const {
+    [[gnu::always_inline]] void Clip(int64_t& left, int64_t& right) const {
         switch (m_side) {
         case Side::Left:
             left = std::max(left, m_q);
@@ -90,7 +90,7 @@ public:
         }
     }
 
-    void NextRow() {
+    [[gnu::always_inline]] void NextRow() {
         m_b += m_bStep;
         // The remainder's carry is as likely as not: no branch for it.
         m_r += m_dr;
@@ -113,6 +113,11 @@ struct FixedPlane {
 struct FloatPlane {
     float base, dx, dy;
     float At(float x, float y) const { return base + dx * x + dy * y; }
+};
+
+// The pixels a triangle may cover: its bounding box within the scissor, ends included.
+struct Box {
+    int left, top, right, bottom;
 };
 
 struct Gradients {
@@ -204,7 +209,7 @@ template <class T> inline void Store(uint8_t* p, T v) {
 enum class DepthMode { None, Word16, Masked16, Word32, Masked32 };
 
 template <DepthMode M> struct DepthTraits {
-    static constexpr int kBytes = M == DepthMode::None                                ? 0
+    static constexpr int kBytes = M == DepthMode::None                                 ? 0
                                   : M == DepthMode::Word16 || M == DepthMode::Masked16 ? 2
                                                                                        : 4;
     static constexpr bool kMasked = M == DepthMode::Masked16 || M == DepthMode::Masked32;
@@ -229,14 +234,27 @@ public:
         : m_mask(s.depthLayout.mask), m_max(s.depthLayout.max), m_shift(s.depthLayout.shift),
           m_pass(s.depthPass), m_write(s.depthWrite) {}
 
-    // Passes the depth test at zp (and writes the depth) or not.
-    bool Passes(uint8_t* zp, int64_t z) const {
+    // Whether every depth value of the rectangle x0..x1, y0..y1 of the plane lies in the
+    // buffer's range already, so that Passes need not clamp it.
+    bool InRange(const FixedPlane& z, int64_t x0, int64_t y0, int64_t x1, int64_t y1) const {
+        const int64_t limit = (static_cast<int64_t>(m_max) + 1) << kDepthFractionBits;
+        for (int64_t x : {x0, x1})
+            for (int64_t y : {y0, y1})
+                if (int64_t v = z.At(x, y); v < 0 || v >= limit)
+                    return false;
+        return true;
+    }
+
+    // Passes the depth test at zp (and writes the depth) or not; without Clamp, z is in
+    // range.
+    template <bool Clamp = true> bool Passes(uint8_t* zp, int64_t z) const {
         using Traits = DepthTraits<M>;
         if constexpr (M == DepthMode::None) {
             return true;
         } else {
             using Word = typename Traits::Word;
-            uint32_t value = ClampDepth(z >> kDepthFractionBits, m_max);
+            uint32_t value = Clamp ? ClampDepth(z >> kDepthFractionBits, m_max)
+                                   : static_cast<uint32_t>(z >> kDepthFractionBits);
             uint32_t stored = Load<Word>(zp);
             uint32_t current = stored;
             if constexpr (Traits::kMasked) {
@@ -346,21 +364,21 @@ template <ColorFormat F, DepthMode M> struct Span {
     }
 
     DepthTest<M> depth;
-    uint8_t* color;   // the current row
+    uint8_t* color; // the current row
     ptrdiff_t colorPitch;
     uint8_t* zbuffer; // the current row
     ptrdiff_t zPitch;
 };
 
 // One span of a row, x0 to x1 inclusive, of one colour; z is the depth at x0.
-template <ColorFormat F, DepthMode M>
+template <ColorFormat F, DepthMode M, bool Clamp>
 inline void DrawConstantSpan(const Span<F, M>& span, const uint32_t pixels[4], int x0, int x1,
                              int64_t z, int64_t dz) {
     using Pixel = typename Span<F, M>::Pixel;
     uint8_t* dst = span.color + static_cast<ptrdiff_t>(x0) * sizeof(Pixel);
     uint8_t* zp = span.zbuffer + static_cast<ptrdiff_t>(x0) * Span<F, M>::kDepthBytes;
     for (int x = x0; x <= x1; ++x, dst += sizeof(Pixel), zp += Span<F, M>::kDepthBytes, z += dz)
-        if (span.depth.Passes(zp, z))
+        if (span.depth.template Passes<Clamp>(zp, z))
             Store<Pixel>(dst, static_cast<Pixel>(pixels[x & 3]));
 }
 
@@ -410,9 +428,12 @@ inline void DrawShadedSpan(const PixelSetup& s, const Gradients& g, const Span<F
 
 // The rows of a triangle, top to bottom, each clipped by the three edges.
 template <ColorFormat F, DepthMode M, Shading S>
-void DrawRows(const PixelSetup& s, const Gradients& g, const EdgeWalk walks[3], int top,
-              int bottom, bool linear) {
+void DrawRows(const PixelSetup& s, const Gradients& g, const EdgeWalk walks[3], const Box& box,
+              bool linear) {
+    const int top = box.top, bottom = box.bottom;
     Span<F, M> span(s, top);
+    // Depth within the buffer's range all over the box, as for most triangles, needs no clamp.
+    const bool inRange = span.depth.InRange(g.z, 0, 0, box.right - box.left, box.bottom - box.top);
     EdgeWalk e0 = walks[0], e1 = walks[1], e2 = walks[2];
     const int64_t scissorLeft = s.scissor.x0, scissorRight = s.scissor.x1 - 1;
     const uint32_t(*constant)[4] = nullptr;
@@ -435,20 +456,26 @@ void DrawRows(const PixelSetup& s, const Gradients& g, const EdgeWalk walks[3], 
             continue;
         // Small triangles are bound by the memory of their rows: ask for the next row early.
         if (y < bottom) {
-            __builtin_prefetch(span.color + span.colorPitch + x0 * sizeof(typename Span<F, M>::Pixel), 1);
+            __builtin_prefetch(
+                span.color + span.colorPitch + x0 * sizeof(typename Span<F, M>::Pixel), 1);
             if constexpr (Span<F, M>::kDepthBytes != 0)
                 __builtin_prefetch(span.zbuffer + span.zPitch + x0 * Span<F, M>::kDepthBytes, 1);
         }
-        if constexpr (S == Shading::Constant)
-            DrawConstantSpan<F, M>(span, constant[y & 3], static_cast<int>(x0),
-                                   static_cast<int>(x1), zRow + g.z.dx * (x0 - g.ox), g.z.dx);
-        else
+        if constexpr (S == Shading::Constant) {
+            const int64_t z = zRow + g.z.dx * (x0 - g.ox);
+            if (inRange)
+                DrawConstantSpan<F, M, false>(span, constant[y & 3], static_cast<int>(x0),
+                                              static_cast<int>(x1), z, g.z.dx);
+            else
+                DrawConstantSpan<F, M, true>(span, constant[y & 3], static_cast<int>(x0),
+                                             static_cast<int>(x1), z, g.z.dx);
+        } else
             DrawShadedSpan<F, M, S>(s, g, span, y, static_cast<int>(x0), static_cast<int>(x1),
                                     linear);
     }
 }
 
-using RowsFunction = void (*)(const PixelSetup&, const Gradients&, const EdgeWalk[3], int, int,
+using RowsFunction = void (*)(const PixelSetup&, const Gradients&, const EdgeWalk[3], const Box&,
                               bool);
 
 template <ColorFormat F, DepthMode M> RowsFunction RowsFor(Shading shading) {
@@ -549,13 +576,17 @@ int64_t DoubleArea(const ScreenVertex& a, const ScreenVertex& b, const ScreenVer
 void RasterizeTriangle(const PixelSetup& s, const ScreenVertex& v0, const ScreenVertex& v1,
                        const ScreenVertex& v2) {
     int32_t minY = std::min({v0.y, v1.y, v2.y}), maxY = std::max({v0.y, v1.y, v2.y});
-    int32_t minX = std::min({v0.x, v1.x, v2.x});
+    int32_t minX = std::min({v0.x, v1.x, v2.x}), maxX = std::max({v0.x, v1.x, v2.x});
     int top = static_cast<int>(std::max<int64_t>(s.scissor.y0, CeilDiv(minY, kSubpixelScale)));
     int bottom =
         static_cast<int>(std::min<int64_t>(s.scissor.y1 - 1, FloorDiv(maxY, kSubpixelScale)));
     if (top > bottom)
         return;
     int left = static_cast<int>(std::max<int64_t>(s.scissor.x0, CeilDiv(minX, kSubpixelScale)));
+    int right =
+        static_cast<int>(std::min<int64_t>(s.scissor.x1 - 1, FloorDiv(maxX, kSubpixelScale)));
+    if (left > right)
+        return;
 
     EdgeWalk edges[3] = {{v0, v1, top}, {v1, v2, top}, {v2, v0, top}};
     Shading shading = NeedsFullShading(s)                          ? Shading::Full
@@ -564,7 +595,7 @@ void RasterizeTriangle(const PixelSetup& s, const ScreenVertex& v0, const Screen
     Gradients g = MakeGradients(s, v0, v1, v2, left, top, shading);
     bool linear =
         s.combiner.usesTexture && (Minified(s, v0, v1, v2) ? s.minifyLinear : s.magnifyLinear);
-    RowsFor(s, shading)(s, g, edges, top, bottom, linear);
+    RowsFor(s, shading)(s, g, edges, {left, top, right, bottom}, linear);
 }
 
 } // namespace plat::raster

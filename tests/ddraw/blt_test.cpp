@@ -2,6 +2,7 @@
 #include "tests/ddraw/ddraw_fixture.h"
 
 #include "platform/core/pixels.h"
+#include "platform/ddraw/blit.h"
 
 #include <memory>
 
@@ -324,6 +325,48 @@ TEST_F(BltTest, InjectedFailuresChangeNoPixel) {
     EXPECT_TRUE(FAILED(dest->BltFast(0, 0, src, nullptr, 0)));
     EXPECT_EQ(PixelAt(dest, 2, 2), 0u);
     EXPECT_HR(DD_OK, dest->Blt(nullptr, src, nullptr, 0, nullptr)) << "only one call fails";
+}
+
+// Copies and fills of whole rows move whole blocks when the rows follow each other without a
+// gap; rows with padding after them go one by one and leave the padding alone.
+TEST_F(BltTest, WholeRowsCopyAndFillLikeSinglePixels) {
+    struct Case {
+        const char* name;
+        int width, height;
+        DDPIXELFORMAT format;
+    };
+    const Case cases[] = {{"even 5-6-5 rows", 8, 6, plat::Format565()},
+                          {"padded 5-6-5 rows", 7, 6, plat::Format565()},
+                          {"8-bit rows", 6, 5, plat::Format8Palettized()},
+                          {"32-bit rows", 5, 4, plat::Format32()}};
+    for (const Case& c : cases) {
+        IDirectDrawSurface7* src = Make(c.width, c.height, c.format);
+        IDirectDrawSurface7* dest = Make(c.width, c.height, c.format);
+        Pattern(src, 7, 3);
+        RECT rows{0, 2, c.width, c.height};
+        RECT from{0, 1, c.width, c.height - 1};
+        ASSERT_HR(DD_OK, dest->Blt(&rows, src, &from, 0, nullptr));
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                EXPECT_EQ(PixelAt(dest, x, y), y >= 2 ? PixelAt(src, x, y - 1) : 0u)
+                    << c.name << " copy at " << x << "," << y;
+
+        DDBLTFX fx = Fx();
+        fx.dwFillColor = 0x9A3C5E71;
+        RECT top{0, 0, c.width, 3};
+        ASSERT_HR(DD_OK, dest->Blt(&top, nullptr, nullptr, DDBLT_COLORFILL, &fx));
+        const uint32_t mask = plat::ddraw::PixelMask(c.format);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                EXPECT_EQ(PixelAt(dest, x, y),
+                          y < 3 ? fx.dwFillColor & mask : PixelAt(src, x, y - 1))
+                    << c.name << " fill at " << x << "," << y;
+        const plat::PixelBuffer& pixels = *plat::ddraw::SurfacePixels(dest);
+        const size_t used = static_cast<size_t>(c.width) * plat::BytesPerPixel(c.format);
+        for (int y = 0; y < c.height; ++y)
+            for (size_t i = used; i < static_cast<size_t>(pixels.pitch); ++i)
+                EXPECT_EQ(pixels.Row(y)[i], 0) << c.name << " padding of row " << y;
+    }
 }
 
 } // namespace

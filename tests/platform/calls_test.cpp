@@ -60,6 +60,30 @@ TEST_F(CallsTest, CountsInFirstCallOrder) {
     EXPECT_TRUE(plat::test::CallCounts().empty());
 }
 
+TEST_F(CallsTest, OneNameAtTwoAddressesIsOneOperation) {
+    const std::string copy = "Test::Op"; // the same text as the literal, elsewhere
+    plat::Enter("Test::Op");
+    plat::Enter(copy.c_str());
+    plat::Enter("Test::Other");
+    plat::Enter(copy.c_str());
+    using Counts = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(plat::test::CallCounts(), (Counts{{"Test::Op", 3}, {"Test::Other", 1}}));
+    plat::test::FailCall("Test::Op", 2);
+    EXPECT_FALSE(plat::Enter(copy.c_str()));
+    EXPECT_TRUE(plat::Enter("Test::Op"));
+}
+
+TEST_F(CallsTest, TracingTellsWhetherArgumentsAreRecorded) {
+    EXPECT_FALSE(plat::Tracing());
+    plat::test::StartTrace();
+    EXPECT_TRUE(plat::Tracing());
+    plat::test::StopTrace();
+    EXPECT_FALSE(plat::Tracing());
+    plat::test::StartTrace();
+    plat::test::Reset();
+    EXPECT_FALSE(plat::Tracing()) << "a fresh machine does not trace";
+}
+
 TEST_F(CallsTest, FailedCallsAreCountedAndTraced) {
     plat::test::StartTrace();
     plat::test::FailCall("Test::Op");

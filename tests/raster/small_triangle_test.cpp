@@ -1,0 +1,159 @@
+// The pixel loops of small one-colour triangles, the screen saver's particles, against the
+// reference: many triangles of a few pixels, drawn one a call through one pipeline into
+// every colour format and depth-buffer layout, with and without dithering.
+#include "tests/raster/raster_fixture.h"
+#include "tests/raster/reference_rasterizer.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace {
+
+constexpr int kSize = 48;
+constexpr int kTriangles = 240;
+
+// A repeatable sequence of small numbers.
+class Sequence {
+public:
+    int Next(int range) {
+        m_state = m_state * 1103515245u + 12345u;
+        return static_cast<int>((m_state >> 8) % static_cast<uint32_t>(range));
+    }
+
+private:
+    uint32_t m_state = 7;
+};
+
+struct Layout {
+    const char* name;
+    Format color;
+    DWORD depthBits, depthMask, stencilMask;
+    bool dither;
+};
+
+void PrintTo(const Layout& l, std::ostream* os) {
+    *os << l.name;
+}
+
+// Triangles up to 12 pixels across with vertices on the 1/16 pixel grid, each with its own
+// colour and its own depth, so that the order of any two is never in doubt.
+struct SmallTriangle {
+    ColorVertex v[3];
+};
+
+std::vector<SmallTriangle> Triangles() {
+    Sequence random;
+    std::vector<SmallTriangle> out;
+    for (int i = 0; i < kTriangles; ++i) {
+        const float x = static_cast<float>(random.Next(kSize * 16)) / 16 - 4;
+        const float y = static_cast<float>(random.Next(kSize * 16)) / 16 - 4;
+        const float z = static_cast<float>((i * 97) % kTriangles + 1) / (kTriangles + 2);
+        const D3DCOLOR color = static_cast<D3DCOLOR>(random.Next(1 << 24));
+        SmallTriangle t;
+        t.v[0] = {x, y, z, color};
+        for (int k = 1; k < 3; ++k)
+            t.v[k] = {x + static_cast<float>(random.Next(12 * 16)) / 16,
+                      y + static_cast<float>(random.Next(12 * 16)) / 16, z, color};
+        out.push_back(t);
+    }
+    return out;
+}
+
+RefVertex ToRef(const ColorVertex& v) {
+    return {v.x,
+            v.y,
+            v.z,
+            static_cast<double>((v.color >> 16) & 0xFF) / 255,
+            static_cast<double>((v.color >> 8) & 0xFF) / 255,
+            static_cast<double>(v.color & 0xFF) / 255};
+}
+
+class SmallTriangleTest : public PlatformTest, public ::testing::WithParamInterface<Layout> {};
+
+TEST_P(SmallTriangleTest, ManyParticlesMatchTheReference) {
+    const Layout& layout = GetParam();
+    RasterHarness h(kSize, kSize, layout.color);
+    h.depth.Allocate(kSize, kSize,
+                     DepthFormat(layout.depthBits, layout.depthMask, layout.stencilMask));
+    h.state.renderState[D3DRENDERSTATE_DITHERENABLE] = layout.dither;
+    h.ClearAll(0x00123456, 1.0f);
+    // Stencil bits that every depth write must keep.
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            h.depth.Put(x, y, h.depth.Get(x, y) | ((x * 5 + y) & layout.stencilMask));
+
+    plat::PixelBuffer color, depth;
+    color.Allocate(kSize, kSize, h.color.format);
+    depth.Allocate(kSize, kSize, DepthFormat(16, 0xFFFF));
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            color.Put(x, y, h.color.Get(x, y));
+            depth.Put(x, y, 0xFFFF);
+        }
+    RefOptions options;
+    options.dither = layout.dither;
+    for (const SmallTriangle& t : Triangles()) {
+        h.Draw({t.v[0], t.v[1], t.v[2]});
+        const RefVertex v[3] = {ToRef(t.v[0]), ToRef(t.v[1]), ToRef(t.v[2])};
+        RefDraw(color, &depth, v, options);
+    }
+
+    EXPECT_EQ(CountDifferences(color, h.color, 1), 0) << Differences(color, h.color, 1);
+    int changedStencil = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            changedStencil += (h.depth.Get(x, y) & layout.stencilMask) !=
+                              static_cast<uint32_t>((x * 5 + y) & layout.stencilMask);
+    EXPECT_EQ(changedStencil, 0) << "pixels whose stencil bits a depth write changed";
+}
+
+const Layout kLayouts[] = {
+    {"rgb565_z16_dither", Format::Rgb565, 16, 0xFFFF, 0, true},
+    {"rgb565_z16", Format::Rgb565, 16, 0xFFFF, 0, false},
+    {"rgb555_z16_dither", Format::Rgb555, 16, 0xFFFF, 0, true},
+    {"xrgb8888_z16", Format::Xrgb8888, 16, 0xFFFF, 0, false},
+    {"rgb565_z15_s1", Format::Rgb565, 16, 0xFFFE, 0x0001, true},
+    {"rgb565_z32", Format::Rgb565, 32, 0xFFFFFFFF, 0, true},
+    {"rgb565_z24_s8", Format::Rgb565, 32, 0xFFFFFF00, 0x000000FF, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Layouts, SmallTriangleTest, ::testing::ValuesIn(kLayouts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Depth at the ends of the buffer's range, where the pixel loop's values come closest to
+// the limits it checks once a triangle.
+TEST_F(RasterTest, SmallTrianglesWithDepthAtTheEndsOfTheRangeMatchTheReference) {
+    struct Case {
+        float z0, z1, z2;
+    };
+    const Case cases[] = {{0, 0, 0}, {1, 1, 1}, {0, 1, 0.5f}, {1, 0, 1}};
+    for (const Case& c : cases) {
+        RasterHarness h(16, 16, Format::Rgb565);
+        const std::vector<ColorVertex> t = {{1.25f, 2, c.z0, 0x00FF8040},
+                                            {11.5f, 3.0625f, c.z1, 0x00FF8040},
+                                            {4, 12.75f, c.z2, 0x00FF8040}};
+        h.Draw(t);
+        plat::PixelBuffer color, depth;
+        color.Allocate(16, 16, h.color.format);
+        depth.Allocate(16, 16, h.depth.format);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                depth.Put(x, y, 0xFFFF);
+        const RefVertex v[3] = {ToRef(t[0]), ToRef(t[1]), ToRef(t[2])};
+        RefDraw(color, &depth, v, RefOptions{});
+        EXPECT_EQ(CountDifferences(color, h.color, 0), 0)
+            << "z " << c.z0 << " " << c.z1 << " " << c.z2 << "\n"
+            << Differences(color, h.color, 0);
+        int far = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                far += std::abs(static_cast<int>(depth.Get(x, y)) -
+                                static_cast<int>(h.depth.Get(x, y))) > 1;
+        EXPECT_EQ(far, 0) << "depth values more than one unit from the reference, z " << c.z0 << " "
+                          << c.z1 << " " << c.z2;
+    }
+}
+
+} // namespace
