@@ -57,17 +57,34 @@ private:
     std::unique_ptr<qelSprite> m_sprite;
 };
 
+// Blends as a software blit does them: a row of pixels, each independent of the one before,
+// or (chained) each blended onto the result of the one before, which measures its latency.
 void BM_BlendPixel(benchmark::State& state) {
     Scene scene(false); // sets the 16-bit masks
+    const bool chained = state.range(0) != 0;
+    std::vector<WORD> source(kPixels), destination(kPixels);
+    std::vector<BYTE> weight(kPixels);
+    for (int n = 0; n < kPixels; ++n) {
+        source[n] = static_cast<WORD>(n * 40503u);
+        destination[n] = static_cast<WORD>(n * 2654435761u >> 16);
+        weight[n] = static_cast<BYTE>(n * 37);
+    }
     int pixel = 0;
     for (auto _ : state) {
-        for (int n = 0; n < kPixels; ++n)
-            pixel = BlendPixel(n & 0xFFFF, pixel, n & 0xFF);
+        if (chained) {
+            for (int n = 0; n < kPixels; ++n)
+                pixel = BlendPixel(source[n], pixel, weight[n]);
+        } else {
+            for (int n = 0; n < kPixels; ++n)
+                destination[n] =
+                    static_cast<WORD>(BlendPixel(source[n], destination[n], weight[n]));
+        }
         benchmark::DoNotOptimize(pixel);
+        benchmark::DoNotOptimize(destination.data());
     }
     state.SetItemsProcessed(state.iterations() * kPixels);
 }
-BENCHMARK(BM_BlendPixel);
+BENCHMARK(BM_BlendPixel)->ArgName("chained")->Arg(0)->Arg(1);
 
 // Arguments: transition type (0: the masked blit), masked, staged through the work surfaces.
 void BM_SoftwareBlit(benchmark::State& state) {

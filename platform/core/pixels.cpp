@@ -132,8 +132,9 @@ void ConvertRows(const PixelBuffer& buffer, const Convert& how, uint8_t* out) {
 // whole pixels: the copies read the pattern from the nearest cache.
 class PatternFill {
 public:
-    PatternFill(uint32_t pixel, int bytes) {
-        m_bytes = sizeof m_pattern - sizeof m_pattern % static_cast<size_t>(bytes);
+    // At most span bytes of pattern are made: small fills stay cheap.
+    PatternFill(uint32_t pixel, int bytes, size_t span) {
+        m_bytes = std::min(span, sizeof m_pattern - sizeof m_pattern % static_cast<size_t>(bytes));
         for (size_t i = 0; i < m_bytes; ++i)
             m_pattern[i] = static_cast<uint8_t>(pixel >> (8 * (i % static_cast<size_t>(bytes))));
         m_uniform =
@@ -291,8 +292,8 @@ void FillRect(PixelBuffer& buffer, int x0, int y0, int x1, int y1, uint32_t pixe
     if (x0 >= x1 || y0 >= y1)
         return;
     const int bytes = BytesPerPixel(buffer.format);
-    const PatternFill fill(pixel, bytes);
     const size_t rowBytes = static_cast<size_t>(x1 - x0) * static_cast<size_t>(bytes);
+    const PatternFill fill(pixel, bytes, rowBytes);
     uint8_t* first = buffer.Row(y0) + static_cast<size_t>(x0) * static_cast<size_t>(bytes);
     if (rowBytes == static_cast<size_t>(buffer.pitch)) {
         fill.Fill(first, rowBytes * static_cast<size_t>(y1 - y0));

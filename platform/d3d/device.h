@@ -62,9 +62,9 @@ private:
     IDirectDrawSurface7* m_textures[raster::kMaxTextureStages] = {}; // one reference each
     DeviceState m_state;
     raster::Pipeline m_pipeline;
-    raster::Targets m_drawnTargets;              // what m_pipeline drew into last
+    raster::Targets m_drawnTargets;               // what m_pipeline drew into last
     StridePrefetch m_nextVertices, m_nextIndices; // the next draw's arrays, guessed
-    const PixelBuffer* m_checkedColor = nullptr; // the buffers Buffers found usable last
+    const PixelBuffer* m_checkedColor = nullptr;  // the buffers Buffers found usable last
     const PixelBuffer* m_checkedDepth = nullptr;
     bool m_inScene = false;
 };
