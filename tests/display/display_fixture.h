@@ -2,6 +2,8 @@
 // and the call trace; shared by the display and sprite tests.
 #pragma once
 
+#include <unistd.h>
+
 #include "display/display.h"
 #include "sprites/sprite.h"
 #include "sprites/update_list.h"
@@ -112,7 +114,8 @@ inline std::string WriteBitmapFile(const std::string& name, int width, int heigh
             p[1] = GetGValue(c);
             p[2] = GetRValue(c);
         }
-    const std::string path = ::testing::TempDir() + name;
+    // Unique per process: ctest runs the cases in parallel processes.
+    const std::string path = ::testing::TempDir() + std::to_string(getpid()) + "_" + name;
     FILE* out = std::fopen(path.c_str(), "wb");
     if (out) {
         std::fwrite(file.data(), 1, file.size(), out);
