@@ -80,15 +80,15 @@ HRESULT DirectDraw::CreateSurface(LPDDSURFACEDESC2 desc, LPDIRECTDRAWSURFACE7* s
     if (HRESULT hr = CheckCaps(caps); hr != DD_OK)
         return hr;
 
-    SurfaceSpec spec;
+    SurfaceRequest request;
     if (desc->dwFlags & DDSD_CKSRCBLT)
-        spec.srcKey = desc->ddckCKSrcBlt;
+        request.srcKey = desc->ddckCKSrcBlt;
     if (desc->dwFlags & DDSD_CKDESTBLT)
-        spec.destKey = desc->ddckCKDestBlt;
+        request.destKey = desc->ddckCKDestBlt;
     if (desc->dwFlags & DDSD_TEXTURESTAGE) {
         if (!(caps & DDSCAPS_TEXTURE) || desc->dwTextureStage >= kTextureStages)
             return DDERR_INVALIDPARAMS;
-        spec.textureStage = desc->dwTextureStage;
+        request.textureStage = desc->dwTextureStage;
     }
 
     if (caps & DDSCAPS_PRIMARYSURFACE) {
@@ -100,22 +100,22 @@ HRESULT DirectDraw::CreateSurface(LPDDSURFACEDESC2 desc, LPDIRECTDRAWSURFACE7* s
         if (m_device->primary)
             return DDERR_PRIMARYSURFACEALREADYEXISTS;
         const DisplayMode mode = CurrentMode();
-        spec.width = mode.width;
-        spec.height = mode.height;
-        spec.format = CurrentFormat();
-        spec.caps =
+        request.width = mode.width;
+        request.height = mode.height;
+        request.format = CurrentFormat();
+        request.caps =
             (caps & ~kPlacementCaps) | DDSCAPS_VIDEOMEMORY | DDSCAPS_LOCALVIDMEM | DDSCAPS_VISIBLE;
     } else {
         if ((desc->dwFlags & (DDSD_WIDTH | DDSD_HEIGHT)) != (DDSD_WIDTH | DDSD_HEIGHT) ||
             desc->dwWidth < 1 || desc->dwHeight < 1 || desc->dwWidth > kMaxSurfaceSize ||
             desc->dwHeight > kMaxSurfaceSize)
             return DDERR_INVALIDPARAMS;
-        if (HRESULT hr = ChooseFormat(*desc, caps & DDSCAPS_ZBUFFER, spec.format); hr != DD_OK)
+        if (HRESULT hr = ChooseFormat(*desc, caps & DDSCAPS_ZBUFFER, request.format); hr != DD_OK)
             return hr;
-        spec.width = static_cast<int>(desc->dwWidth);
-        spec.height = static_cast<int>(desc->dwHeight);
-        const size_t bytes = static_cast<size_t>(PitchFor(spec.width, spec.format)) *
-                             static_cast<size_t>(spec.height);
+        request.width = static_cast<int>(desc->dwWidth);
+        request.height = static_cast<int>(desc->dwHeight);
+        const size_t bytes = static_cast<size_t>(PitchFor(request.width, request.format)) *
+                             static_cast<size_t>(request.height);
         if (bytes > kMaxSurfaceBytes)
             return DDERR_OUTOFMEMORY;
         // Asked-for video memory must fit; without a request, video memory when it fits.
@@ -125,17 +125,17 @@ HRESULT DirectDraw::CreateSurface(LPDDSURFACEDESC2 desc, LPDIRECTDRAWSURFACE7* s
             if (!video && (caps & DDSCAPS_VIDEOMEMORY))
                 return DDERR_OUTOFVIDEOMEMORY;
         }
-        spec.videoBytes = video ? bytes : 0;
-        spec.caps = (caps & ~kPlacementCaps) |
+        request.videoBytes = video ? bytes : 0;
+        request.caps = (caps & ~kPlacementCaps) |
                     (video ? DDSCAPS_VIDEOMEMORY | DDSCAPS_LOCALVIDMEM : DDSCAPS_SYSTEMMEMORY);
         if (!(caps & kKindCaps))
-            spec.caps |= DDSCAPS_OFFSCREENPLAIN;
+            request.caps |= DDSCAPS_OFFSCREENPLAIN;
     }
 
     try {
-        *surface = new Surface(m_device, spec);
+        *surface = new Surface(m_device, request);
     } catch (const std::bad_alloc&) {
-        m_device->videoMemory->Release(spec.videoBytes);
+        m_device->videoMemory->Release(request.videoBytes);
         return DDERR_OUTOFMEMORY;
     }
     return DD_OK;

@@ -15,10 +15,10 @@
 
 namespace plat::ddraw {
 
-Surface::Surface(std::shared_ptr<Device> device, const SurfaceSpec& spec)
-    : m_device(std::move(device)), m_caps(spec.caps), m_textureStage(spec.textureStage),
-      m_videoBytes(spec.videoBytes), m_srcKey(spec.srcKey), m_destKey(spec.destKey) {
-    m_pixels.Allocate(spec.width, spec.height, spec.format);
+Surface::Surface(std::shared_ptr<Device> device, const SurfaceRequest& request)
+    : m_device(std::move(device)), m_caps(request.caps), m_textureStage(request.textureStage),
+      m_videoBytes(request.videoBytes), m_srcKey(request.srcKey), m_destKey(request.destKey) {
+    m_pixels.Allocate(request.width, request.height, request.format);
     m_device->surfaces.push_back(this);
     if (IsPrimary()) {
         m_device->primary = this;

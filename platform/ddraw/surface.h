@@ -16,7 +16,7 @@ class Clipper;
 class Palette;
 
 // How CreateSurface decided to make a surface.
-struct SurfaceSpec {
+struct SurfaceRequest {
     DWORD caps = 0; // the caps the surface really has, memory placement included
     int width = 0;
     int height = 0;
@@ -29,7 +29,7 @@ struct SurfaceSpec {
 
 class Surface final : public ComObject<IDirectDrawSurface7> {
 public:
-    Surface(std::shared_ptr<Device> device, const SurfaceSpec& spec);
+    Surface(std::shared_ptr<Device> device, const SurfaceRequest& request);
     ~Surface() override;
 
     // Our surface behind an interface pointer; null for null or a foreign object.
