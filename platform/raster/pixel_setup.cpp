@@ -212,6 +212,7 @@ bool PreparePixels(const State& state, const Targets& targets, PixelSetup& s) {
         s.minifyLinear = stage[D3DTSS_MINFILTER] != D3DTFN_POINT;
         s.magnifyLinear = stage[D3DTSS_MAGFILTER] != D3DTFG_POINT;
     }
+    s.smallTriangles = SmallTrianglesFor(s);
     return true;
 }
 

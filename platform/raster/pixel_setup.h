@@ -5,6 +5,7 @@
 #include "platform/core/pixels.h"
 #include "platform/raster/formats.h"
 #include "platform/raster/raster.h"
+#include "platform/raster/small_triangle.h"
 #include "platform/raster/texture_sampler.h"
 
 #include <cstdint>
@@ -51,6 +52,7 @@ struct PixelSetup {
     bool minifyLinear = false;
     bool magnifyLinear = false;
     Scissor scissor{};
+    SmallTriangleFunction smallTriangles = nullptr; // null: every triangle takes the rows
 
     // The pixels of the last constant colour the rasterizer drew, at each dither position:
     // the triangles of a draw, and the draws of one material, share one colour.
@@ -58,6 +60,8 @@ struct PixelSetup {
         bool valid = false;
         uint32_t rgb[3] = {};
         uint32_t pixel[4][4] = {}; // [y & 3][x & 3]
+        // Each row over and over as 16-bit words, for eight pixels from any dither phase.
+        uint16_t words[4][16] = {};
     };
     mutable ConstantPixels constantPixels;
 };

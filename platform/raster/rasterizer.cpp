@@ -3,18 +3,20 @@
 // format, depth-buffer width and how much shading a pixel needs.
 #include "platform/raster/rasterizer.h"
 
+#include "platform/raster/depth_test.h"
+#include "platform/raster/pixel_pack.h"
+#include "platform/raster/planes.h"
+#include "platform/raster/small_triangle.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <type_traits>
 
 namespace plat::raster {
 
 namespace {
 
-constexpr uint32_t kOne = 1u << kColorBits;
 constexpr double kColorScale = kOne;
-constexpr double kDepthScale = static_cast<double>(1ll << kDepthFractionBits);
 
 int64_t FloorDiv(int64_t n, int64_t d) { // d > 0
     return n >= 0 ? n / d : -((-n + d - 1) / d);
@@ -38,13 +40,6 @@ void FloorDivMod(int64_t n, int64_t d, int64_t& q, int64_t& r) {
         r -= d;
     }
 }
-
-// A double as fixed point, bounded so that stepping it over the guard band cannot overflow.
-int64_t ToFixed(double value, double limit) {
-    return static_cast<int64_t>(value > -limit ? (value < limit ? value : limit) : -limit);
-}
-constexpr double kValueLimit = static_cast<double>(1ll << 56);
-constexpr double kStepLimit = static_cast<double>(1ll << 40);
 
 // One edge p -> q of a triangle with positive area: pixel centres (px, py) inside have
 // E = a * px + b(py) >= 0, with one subtracted from b on edges that are neither top nor left
@@ -105,180 +100,12 @@ private:
     int64_t m_b = 0, m_bStep = 0;                          // Whole: the row's E
 };
 
-// An attribute as base + dx * (x - ox) + dy * (y - oy) at pixel (x, y).
-struct FixedPlane {
-    int64_t base, dx, dy;
-    int64_t At(int64_t x, int64_t y) const { return base + dx * x + dy * y; }
-};
-struct FloatPlane {
-    float base, dx, dy;
-    float At(float x, float y) const { return base + dx * x + dy * y; }
-};
-
-// The pixels a triangle may cover: its bounding box within the scissor, ends included.
-struct Box {
-    int left, top, right, bottom;
-};
-
 struct Gradients {
     int ox, oy;            // the origin of the planes: the triangle's top-left pixel
     FixedPlane z;          // depth units with kDepthFractionBits fraction bits
     FixedPlane diffuse[3]; // 1 << kColorBits = 1.0
     FixedPlane specular[3];
     FloatPlane uow, vow, oow;
-};
-
-// Builds planes from the values at three snapped vertices.
-class PlaneBuilder {
-public:
-    PlaneBuilder(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2, int ox,
-                 int oy) {
-        constexpr double kPixel = 1.0 / kSubpixelScale;
-        m_d1x = (v1.x - v0.x) * kPixel;
-        m_d1y = (v1.y - v0.y) * kPixel;
-        m_d2x = (v2.x - v0.x) * kPixel;
-        m_d2y = (v2.y - v0.y) * kPixel;
-        m_inverseDet = 1.0 / (m_d1x * m_d2y - m_d2x * m_d1y);
-        m_originX = ox - v0.x * kPixel;
-        m_originY = oy - v0.y * kPixel;
-    }
-    FixedPlane Fixed(double a0, double a1, double a2, double scale) const {
-        double dx, dy, base;
-        Solve(a0, a1, a2, dx, dy, base);
-        return {ToFixed(base * scale, kValueLimit), ToFixed(dx * scale, kStepLimit),
-                ToFixed(dy * scale, kStepLimit)};
-    }
-    FloatPlane Float(double a0, double a1, double a2) const {
-        double dx, dy, base;
-        Solve(a0, a1, a2, dx, dy, base);
-        return {static_cast<float>(base), static_cast<float>(dx), static_cast<float>(dy)};
-    }
-
-private:
-    void Solve(double a0, double a1, double a2, double& dx, double& dy, double& base) const {
-        double e1 = a1 - a0, e2 = a2 - a0;
-        dx = (e1 * m_d2y - e2 * m_d1y) * m_inverseDet;
-        dy = (e2 * m_d1x - e1 * m_d2x) * m_inverseDet;
-        base = a0 + dx * m_originX + dy * m_originY;
-    }
-
-    double m_d1x, m_d1y, m_d2x, m_d2y, m_inverseDet, m_originX, m_originY;
-};
-
-inline uint32_t ClampColor(int64_t c) {
-    return c < 0 ? 0u : (c > kOne ? kOne : static_cast<uint32_t>(c));
-}
-
-inline uint32_t ClampDepth(int64_t z, uint32_t max) {
-    return z < 0 ? 0u : (z > max ? max : static_cast<uint32_t>(z));
-}
-
-template <ColorFormat F> struct FormatBits;
-template <> struct FormatBits<ColorFormat::Rgb565> {
-    using Pixel = uint16_t;
-    static constexpr int shift[3] = {11, 5, 0};
-};
-template <> struct FormatBits<ColorFormat::Rgb555> {
-    using Pixel = uint16_t;
-    static constexpr int shift[3] = {10, 5, 0};
-};
-template <> struct FormatBits<ColorFormat::Xrgb8888> {
-    using Pixel = uint32_t;
-    static constexpr int shift[3] = {16, 8, 0};
-};
-
-template <ColorFormat F>
-inline uint32_t Pack(const PixelSetup& s, const uint32_t rgb[3], uint32_t offset) {
-    uint32_t pixel = 0;
-    for (int i = 0; i < 3; ++i)
-        pixel |= ((rgb[i] * s.scale[i] + offset) >> s.shift[i]) << FormatBits<F>::shift[i];
-    return pixel;
-}
-
-template <class T> inline T Load(const uint8_t* p) {
-    T v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-template <class T> inline void Store(uint8_t* p, T v) {
-    std::memcpy(p, &v, sizeof v);
-}
-
-// How the depth buffer is tested: not at all, or with 16- or 32-bit words whose depth takes
-// the whole word or sits beside stencil bits that writes keep.
-enum class DepthMode { None, Word16, Masked16, Word32, Masked32 };
-
-template <DepthMode M> struct DepthTraits {
-    static constexpr int kBytes = M == DepthMode::None                                 ? 0
-                                  : M == DepthMode::Word16 || M == DepthMode::Masked16 ? 2
-                                                                                       : 4;
-    static constexpr bool kMasked = M == DepthMode::Masked16 || M == DepthMode::Masked32;
-    using Word = std::conditional_t<kBytes == 4, uint32_t, uint16_t>;
-};
-
-DepthMode DepthModeOf(const PixelSetup& s) {
-    if (!s.depth)
-        return DepthMode::None;
-    const bool word = s.depthLayout.shift == 0 && s.depthLayout.stencilMask == 0 &&
-                      s.depthLayout.mask == (s.depthLayout.bytes == 2 ? 0xFFFFu : 0xFFFFFFFFu);
-    if (s.depthLayout.bytes == 2)
-        return word ? DepthMode::Word16 : DepthMode::Masked16;
-    return word ? DepthMode::Word32 : DepthMode::Masked32;
-}
-
-// The depth test of a draw in locals of the pixel loop: the loop's stores through byte
-// pointers would otherwise make the compiler read the set-up again for every pixel.
-template <DepthMode M> class DepthTest {
-public:
-    explicit DepthTest(const PixelSetup& s)
-        : m_mask(s.depthLayout.mask), m_max(s.depthLayout.max), m_shift(s.depthLayout.shift),
-          m_pass(s.depthPass), m_write(s.depthWrite) {}
-
-    // Whether every depth value of the rectangle x0..x1, y0..y1 of the plane lies in the
-    // buffer's range already, so that Passes need not clamp it.
-    bool InRange(const FixedPlane& z, int64_t x0, int64_t y0, int64_t x1, int64_t y1) const {
-        const int64_t limit = (static_cast<int64_t>(m_max) + 1) << kDepthFractionBits;
-        for (int64_t x : {x0, x1})
-            for (int64_t y : {y0, y1})
-                if (int64_t v = z.At(x, y); v < 0 || v >= limit)
-                    return false;
-        return true;
-    }
-
-    // Passes the depth test at zp (and writes the depth) or not; without Clamp, z is in
-    // range.
-    template <bool Clamp = true> bool Passes(uint8_t* zp, int64_t z) const {
-        using Traits = DepthTraits<M>;
-        if constexpr (M == DepthMode::None) {
-            return true;
-        } else {
-            using Word = typename Traits::Word;
-            uint32_t value = Clamp ? ClampDepth(z >> kDepthFractionBits, m_max)
-                                   : static_cast<uint32_t>(z >> kDepthFractionBits);
-            uint32_t stored = Load<Word>(zp);
-            uint32_t current = stored;
-            if constexpr (Traits::kMasked) {
-                value <<= m_shift;
-                current &= m_mask;
-            }
-            // 0 nearer, 1 equal, 2 farther: the bit of depthPass that decides.
-            int relation = (value > current) + (value >= current);
-            if (!((m_pass >> relation) & 1))
-                return false;
-            if (m_write) {
-                if constexpr (Traits::kMasked)
-                    value |= stored & ~m_mask;
-                Store<Word>(zp, static_cast<Word>(value));
-            }
-            return true;
-        }
-    }
-
-private:
-    uint32_t m_mask, m_max;
-    int m_shift;
-    uint32_t m_pass;
-    bool m_write;
 };
 
 // Interpolated values of the current pixel.
@@ -331,21 +158,6 @@ inline void Shade(const PixelSetup& s, const Values& v, bool linear, uint32_t rg
 // pixels a row), interpolated diffuse only, or the whole of Shade.
 enum class Shading { Constant, Gouraud, Full };
 
-// The pixels of one colour at the 16 dither positions, kept in the set-up for the next
-// triangle of the same colour.
-template <ColorFormat F>
-const uint32_t (*ConstantPixels(const PixelSetup& s, const uint32_t rgb[3]))[4] {
-    PixelSetup::ConstantPixels& c = s.constantPixels;
-    if (!c.valid || !std::equal(rgb, rgb + 3, c.rgb)) {
-        std::copy(rgb, rgb + 3, c.rgb);
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x)
-                c.pixel[y][x] = Pack<F>(s, rgb, s.dither[y][x]);
-        c.valid = true;
-    }
-    return c.pixel;
-}
-
 // What the spans of one triangle share, copied out of the set-up so that the pixel loops
 // keep it in registers.
 template <ColorFormat F, DepthMode M> struct Span {
@@ -379,7 +191,7 @@ inline void DrawConstantSpan(const Span<F, M>& span, const uint32_t pixels[4], i
     uint8_t* zp = span.zbuffer + static_cast<ptrdiff_t>(x0) * Span<F, M>::kDepthBytes;
     for (int x = x0; x <= x1; ++x, dst += sizeof(Pixel), zp += Span<F, M>::kDepthBytes, z += dz)
         if (span.depth.template Passes<Clamp>(zp, z))
-            Store<Pixel>(dst, static_cast<Pixel>(pixels[x & 3]));
+            StoreBits<Pixel>(dst, static_cast<Pixel>(pixels[x & 3]));
 }
 
 // One span of row y, x0 to x1 inclusive, with interpolated colours.
@@ -411,7 +223,7 @@ inline void DrawShadedSpan(const PixelSetup& s, const Gradients& g, const Span<F
                 for (int i = 0; i < 3; ++i)
                     rgb[i] = ClampColor(v.diffuse[i]);
             }
-            Store<Pixel>(dst, static_cast<Pixel>(Pack<F>(s, rgb, offsets[x & 3])));
+            StoreBits<Pixel>(dst, static_cast<Pixel>(Pack<F>(s, rgb, offsets[x & 3])));
         }
         v.z += g.z.dx;
         for (int i = 0; i < 3; ++i)
@@ -428,20 +240,20 @@ inline void DrawShadedSpan(const PixelSetup& s, const Gradients& g, const Span<F
 
 // The rows of a triangle, top to bottom, each clipped by the three edges.
 template <ColorFormat F, DepthMode M, Shading S>
-void DrawRows(const PixelSetup& s, const Gradients& g, const EdgeWalk walks[3], const Box& box,
-              bool linear) {
+void DrawRows(const PixelSetup& s, const Gradients& g, const ScreenVertex& v0,
+              const ScreenVertex& v1, const ScreenVertex& v2, const PixelBox& box, bool linear) {
     const int top = box.top, bottom = box.bottom;
-    Span<F, M> span(s, top);
-    // Depth within the buffer's range all over the box, as for most triangles, needs no clamp.
-    const bool inRange = span.depth.InRange(g.z, 0, 0, box.right - box.left, box.bottom - box.top);
-    EdgeWalk e0 = walks[0], e1 = walks[1], e2 = walks[2];
-    const int64_t scissorLeft = s.scissor.x0, scissorRight = s.scissor.x1 - 1;
     const uint32_t(*constant)[4] = nullptr;
     if constexpr (S == Shading::Constant) {
         const uint32_t rgb[3] = {ClampColor(g.diffuse[0].base), ClampColor(g.diffuse[1].base),
                                  ClampColor(g.diffuse[2].base)};
         constant = ConstantPixels<F>(s, rgb);
     }
+    Span<F, M> span(s, top);
+    // Depth within the buffer's range all over the box, as for most triangles, needs no clamp.
+    const bool inRange = span.depth.InRange(g.z, 0, 0, box.right - box.left, box.bottom - box.top);
+    EdgeWalk e0(v0, v1, top), e1(v1, v2, top), e2(v2, v0, top);
+    const int64_t scissorLeft = s.scissor.x0, scissorRight = s.scissor.x1 - 1;
     // The depth at the planes' origin column of the current row.
     int64_t zRow = g.z.base;
     for (int y = top; y <= bottom; ++y, span.NextRow(), zRow += g.z.dy) {
@@ -475,8 +287,8 @@ void DrawRows(const PixelSetup& s, const Gradients& g, const EdgeWalk walks[3], 
     }
 }
 
-using RowsFunction = void (*)(const PixelSetup&, const Gradients&, const EdgeWalk[3], const Box&,
-                              bool);
+using RowsFunction = void (*)(const PixelSetup&, const Gradients&, const ScreenVertex&,
+                              const ScreenVertex&, const ScreenVertex&, const PixelBox&, bool);
 
 template <ColorFormat F, DepthMode M> RowsFunction RowsFor(Shading shading) {
     switch (shading) {
@@ -522,27 +334,25 @@ bool NeedsFullShading(const PixelSetup& s) {
 
 Gradients MakeGradients(const PixelSetup& s, const ScreenVertex& v0, const ScreenVertex& v1,
                         const ScreenVertex& v2, int ox, int oy, Shading shading) {
+    // Every plane is set once: clearing the whole record first would cost more than a small
+    // triangle's pixels.
     PlaneBuilder pb(v0, v1, v2, ox, oy);
-    Gradients g{};
+    Gradients g;
     g.ox = ox;
     g.oy = oy;
-    if (s.depth) {
-        // Depth in buffer units, offset by one half so that truncation rounds.
-        double max = s.depthLayout.max;
-        g.z = pb.Fixed(v0.z * max + 0.5, v1.z * max + 0.5, v2.z * max + 0.5, kDepthScale);
-    }
+    g.z = s.depth ? DepthPlane(pb, v0, v1, v2, s.depthLayout.max) : FixedPlane{0, 0, 0};
     for (int i = 0; i < 3; ++i)
         g.diffuse[i] = shading == Shading::Constant
-                           ? FixedPlane{ToFixed(v0.diffuse[i] * kColorScale, kValueLimit), 0, 0}
+                           ? FixedPlane{FixedColor(v0.diffuse[i]), 0, 0}
                            : pb.Fixed(v0.diffuse[i], v1.diffuse[i], v2.diffuse[i], kColorScale);
-    if (s.interpolateSpecular)
-        for (int i = 0; i < 3; ++i)
-            g.specular[i] = pb.Fixed(v0.specular[i], v1.specular[i], v2.specular[i], kColorScale);
-    if (s.combiner.usesTexture) {
-        g.uow = pb.Float(v0.uow, v1.uow, v2.uow);
-        g.vow = pb.Float(v0.vow, v1.vow, v2.vow);
-        g.oow = pb.Float(v0.oow, v1.oow, v2.oow);
-    }
+    for (int i = 0; i < 3; ++i)
+        g.specular[i] = s.interpolateSpecular
+                            ? pb.Fixed(v0.specular[i], v1.specular[i], v2.specular[i], kColorScale)
+                            : FixedPlane{0, 0, 0};
+    const bool textured = s.combiner.usesTexture;
+    g.uow = textured ? pb.Float(v0.uow, v1.uow, v2.uow) : FloatPlane{0, 0, 0};
+    g.vow = textured ? pb.Float(v0.vow, v1.vow, v2.vow) : FloatPlane{0, 0, 0};
+    g.oow = textured ? pb.Float(v0.oow, v1.oow, v2.oow) : FloatPlane{0, 0, 0};
     return g;
 }
 
@@ -587,15 +397,16 @@ void RasterizeTriangle(const PixelSetup& s, const ScreenVertex& v0, const Screen
         static_cast<int>(std::min<int64_t>(s.scissor.x1 - 1, FloorDiv(maxX, kSubpixelScale)));
     if (left > right)
         return;
-
-    EdgeWalk edges[3] = {{v0, v1, top}, {v1, v2, top}, {v2, v0, top}};
-    Shading shading = NeedsFullShading(s)                          ? Shading::Full
-                      : SameDiffuse(v0, v1) && SameDiffuse(v0, v2) ? Shading::Constant
-                                                                   : Shading::Gouraud;
+    const bool oneColor = SameDiffuse(v0, v1) && SameDiffuse(v0, v2);
+    if (oneColor && s.smallTriangles && s.smallTriangles(s, v0, v1, v2, {left, top, right, bottom}))
+        return;
+    Shading shading = NeedsFullShading(s) ? Shading::Full
+                      : oneColor          ? Shading::Constant
+                                          : Shading::Gouraud;
     Gradients g = MakeGradients(s, v0, v1, v2, left, top, shading);
     bool linear =
         s.combiner.usesTexture && (Minified(s, v0, v1, v2) ? s.minifyLinear : s.magnifyLinear);
-    RowsFor(s, shading)(s, g, edges, {left, top, right, bottom}, linear);
+    RowsFor(s, shading)(s, g, v0, v1, v2, {left, top, right, bottom}, linear);
 }
 
 } // namespace plat::raster

@@ -3,20 +3,11 @@
 #pragma once
 
 #include "platform/raster/pixel_setup.h"
+#include "platform/raster/screen_vertex.h"
 
 #include <cstdint>
 
 namespace plat::raster {
-
-// A vertex in screen space.
-struct ScreenVertex {
-    int32_t x, y;      // 1 / kSubpixelScale pixels
-    float z;           // 0 to 1
-    float oow;         // 1 / w, or 1 without perspective-correct texturing
-    float diffuse[3];  // 0 to 1
-    float specular[3]; // 0 to 1
-    float uow, vow;    // texture coordinates times oow
-};
 
 // Twice the signed area in fixed-point units; positive for triangles that run clockwise on
 // the screen (y down).

@@ -1,0 +1,98 @@
+// The depth test of a draw, specialised by the depth buffer's word size and layout.
+#pragma once
+
+#include "platform/raster/pixel_pack.h"
+#include "platform/raster/planes.h"
+
+#include <cstdint>
+#include <type_traits>
+
+namespace plat::raster {
+
+// How the depth buffer is tested: not at all, or with 16- or 32-bit words whose depth takes
+// the whole word or sits beside stencil bits that writes keep.
+enum class DepthMode { None, Word16, Masked16, Word32, Masked32 };
+
+template <DepthMode M> struct DepthTraits {
+    static constexpr int kBytes = M == DepthMode::None                                 ? 0
+                                  : M == DepthMode::Word16 || M == DepthMode::Masked16 ? 2
+                                                                                       : 4;
+    static constexpr bool kMasked = M == DepthMode::Masked16 || M == DepthMode::Masked32;
+    using Word = std::conditional_t<kBytes == 4, uint32_t, uint16_t>;
+};
+
+inline DepthMode DepthModeOf(const PixelSetup& s) {
+    if (!s.depth)
+        return DepthMode::None;
+    const bool word = s.depthLayout.shift == 0 && s.depthLayout.stencilMask == 0 &&
+                      s.depthLayout.mask == (s.depthLayout.bytes == 2 ? 0xFFFFu : 0xFFFFFFFFu);
+    if (s.depthLayout.bytes == 2)
+        return word ? DepthMode::Word16 : DepthMode::Masked16;
+    return word ? DepthMode::Word32 : DepthMode::Masked32;
+}
+
+// Whether every depth value of the rectangle x0..x1, y0..y1 of the plane lies in a buffer
+// range of 0..max already, so that the test need not clamp it.
+inline bool DepthInRange(const FixedPlane& z, uint32_t max, int64_t x0, int64_t y0, int64_t x1,
+                         int64_t y1) {
+    const int64_t limit = (static_cast<int64_t>(max) + 1) << kDepthFractionBits;
+    for (int64_t x : {x0, x1})
+        for (int64_t y : {y0, y1})
+            if (int64_t v = z.At(x, y); v < 0 || v >= limit)
+                return false;
+    return true;
+}
+
+inline uint32_t ClampDepth(int64_t z, uint32_t max) {
+    return z < 0 ? 0u : (z > max ? max : static_cast<uint32_t>(z));
+}
+
+// The depth test of a draw in locals of the pixel loop: the loop's stores through byte
+// pointers would otherwise make the compiler read the set-up again for every pixel.
+template <DepthMode M> class DepthTest {
+public:
+    explicit DepthTest(const PixelSetup& s)
+        : m_mask(s.depthLayout.mask), m_max(s.depthLayout.max), m_shift(s.depthLayout.shift),
+          m_pass(s.depthPass), m_write(s.depthWrite) {}
+
+    bool InRange(const FixedPlane& z, int64_t x0, int64_t y0, int64_t x1, int64_t y1) const {
+        return DepthInRange(z, m_max, x0, y0, x1, y1);
+    }
+
+    // Passes the depth test at zp (and writes the depth) or not; without Clamp, z is in
+    // range.
+    template <bool Clamp = true> bool Passes(uint8_t* zp, int64_t z) const {
+        using Traits = DepthTraits<M>;
+        if constexpr (M == DepthMode::None) {
+            return true;
+        } else {
+            using Word = typename Traits::Word;
+            uint32_t value = Clamp ? ClampDepth(z >> kDepthFractionBits, m_max)
+                                   : static_cast<uint32_t>(z >> kDepthFractionBits);
+            uint32_t stored = LoadBits<Word>(zp);
+            uint32_t current = stored;
+            if constexpr (Traits::kMasked) {
+                value <<= m_shift;
+                current &= m_mask;
+            }
+            // 0 nearer, 1 equal, 2 farther: the bit of depthPass that decides.
+            int relation = (value > current) + (value >= current);
+            if (!((m_pass >> relation) & 1))
+                return false;
+            if (m_write) {
+                if constexpr (Traits::kMasked)
+                    value |= stored & ~m_mask;
+                StoreBits<Word>(zp, static_cast<Word>(value));
+            }
+            return true;
+        }
+    }
+
+private:
+    uint32_t m_mask, m_max;
+    int m_shift;
+    uint32_t m_pass;
+    bool m_write;
+};
+
+} // namespace plat::raster

@@ -1,0 +1,72 @@
+// Interpolated colours to pixel bits: clamping, packing with the dither offset, and the
+// pixels of one constant colour at every dither position.
+#pragma once
+
+#include "platform/raster/pixel_setup.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace plat::raster {
+
+inline constexpr uint32_t kOne = 1u << kColorBits;
+
+inline uint32_t ClampColor(int64_t c) {
+    return c < 0 ? 0u : (c > kOne ? kOne : static_cast<uint32_t>(c));
+}
+
+template <ColorFormat F> struct FormatBits;
+template <> struct FormatBits<ColorFormat::Rgb565> {
+    using Pixel = uint16_t;
+    static constexpr int shift[3] = {11, 5, 0};
+};
+template <> struct FormatBits<ColorFormat::Rgb555> {
+    using Pixel = uint16_t;
+    static constexpr int shift[3] = {10, 5, 0};
+};
+template <> struct FormatBits<ColorFormat::Xrgb8888> {
+    using Pixel = uint32_t;
+    static constexpr int shift[3] = {16, 8, 0};
+};
+
+template <ColorFormat F>
+inline uint32_t Pack(const PixelSetup& s, const uint32_t rgb[3], uint32_t offset) {
+    uint32_t pixel = 0;
+    for (int i = 0; i < 3; ++i)
+        pixel |= ((rgb[i] * s.scale[i] + offset) >> s.shift[i]) << FormatBits<F>::shift[i];
+    return pixel;
+}
+
+// Unaligned reads and writes of buffer words.
+template <class T> inline T LoadBits(const uint8_t* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+template <class T> inline void StoreBits(uint8_t* p, T v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+// The pixels of one colour at the 16 dither positions, kept in the set-up for the next
+// triangle of the same colour.
+template <ColorFormat F> void FillConstantPixels(const PixelSetup& s, const uint32_t rgb[3]) {
+    PixelSetup::ConstantPixels& c = s.constantPixels;
+    std::copy(rgb, rgb + 3, c.rgb);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 16; ++x) {
+            c.pixel[y][x & 3] = Pack<F>(s, rgb, s.dither[y][x & 3]);
+            c.words[y][x] = static_cast<uint16_t>(c.pixel[y][x & 3]);
+        }
+    c.valid = true;
+}
+
+template <ColorFormat F>
+inline const uint32_t (*ConstantPixels(const PixelSetup& s, const uint32_t rgb[3]))[4] {
+    const PixelSetup::ConstantPixels& c = s.constantPixels;
+    if (!c.valid || ((rgb[0] ^ c.rgb[0]) | (rgb[1] ^ c.rgb[1]) | (rgb[2] ^ c.rgb[2])) != 0)
+        FillConstantPixels<F>(s, rgb);
+    return c.pixel;
+}
+
+} // namespace plat::raster

@@ -1,0 +1,29 @@
+// Small one-colour triangles, the particles of the screen saver, on 16-bit colour with a
+// 16-bit depth buffer or none: each row of their box in groups of eight pixels, with exact
+// 32-bit edge functions and the depth test and both writes without a branch a pixel.
+#pragma once
+
+#include "platform/raster/screen_vertex.h"
+
+namespace plat::raster {
+
+struct PixelSetup;
+
+// The pixels a triangle may cover: its bounding box within the scissor, ends included.
+struct PixelBox {
+    int left, top, right, bottom;
+};
+
+// Draws a triangle with positive DoubleArea whose vertices share their diffuse colour into
+// box and returns true, or returns false without drawing when it is not one this path takes
+// (vertices too far apart for 32-bit edge functions, depth outside the buffer's range within
+// the box, groups of eight that would reach past the end of a buffer row).
+using SmallTriangleFunction = bool (*)(const PixelSetup& setup, const ScreenVertex& v0,
+                                       const ScreenVertex& v1, const ScreenVertex& v2,
+                                       const PixelBox& box);
+
+// The function for the draws of setup, or null when its pixel stage is not one this path
+// takes (other formats, depth layouts, texture or specular).
+SmallTriangleFunction SmallTrianglesFor(const PixelSetup& setup);
+
+} // namespace plat::raster
