@@ -1,6 +1,8 @@
 // The pixel loops of small one-colour triangles, the screen saver's particles, against the
 // reference: many triangles of a few pixels, drawn one a call through one pipeline into
 // every colour format and depth-buffer layout, with and without dithering.
+#include "platform/raster/pixel_setup.h"
+#include "platform/raster/rasterizer.h"
 #include "tests/raster/raster_fixture.h"
 #include "tests/raster/reference_rasterizer.h"
 
@@ -153,6 +155,101 @@ TEST_F(RasterTest, SmallTrianglesWithDepthAtTheEndsOfTheRangeMatchTheReference) 
                                 static_cast<int>(h.depth.Get(x, y))) > 1;
         EXPECT_EQ(far, 0) << "depth values more than one unit from the reference, z " << c.z0 << " "
                           << c.z1 << " " << c.z2;
+    }
+}
+
+// The eight-pixel path for one-colour triangles against the row walk it stands in for, bit
+// for bit: every depth function with and without depth writes, and no depth buffer, in both
+// 16-bit formats, with triangles wider than one group, cut by a viewport inside the buffer,
+// and reaching the buffer's last pixels, where the path hands them back.
+TEST_F(RasterTest, SmallTrianglePathMatchesTheRowWalk) {
+    constexpr int kWidth = 45, kHeight = 37;
+    struct Config {
+        Format format;
+        bool dither, depth;
+        DWORD func;
+        bool write;
+        D3DVIEWPORT7 viewport;
+    };
+    // The whole buffer, and a viewport that leaves room for groups past its right side.
+    const D3DVIEWPORT7 viewports[] = {{0, 0, kWidth, kHeight, 0.0f, 1.0f},
+                                      {2, 3, kWidth - 16, kHeight - 5, 0.0f, 1.0f}};
+    std::vector<Config> configs;
+    for (const D3DVIEWPORT7& viewport : viewports)
+        for (Format format : {Format::Rgb565, Format::Rgb555}) {
+            const bool dither = format == Format::Rgb565;
+            configs.push_back({format, dither, false, D3DCMP_ALWAYS, true, viewport});
+            for (DWORD func = D3DCMP_NEVER; func <= D3DCMP_ALWAYS; ++func)
+                for (bool write : {true, false})
+                    configs.push_back({format, dither, true, func, write, viewport});
+        }
+    for (const Config& c : configs) {
+        plat::PixelBuffer colors[2], depths[2];
+        for (int i = 0; i < 2; ++i) {
+            colors[i].Allocate(kWidth, kHeight, PixelFormatOf(c.format));
+            depths[i].Allocate(kWidth, kHeight, DepthFormat(16, 0xFFFF));
+        }
+        Sequence random;
+        // The same content in both: depths of every relation to the triangles'.
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const uint32_t color = static_cast<uint32_t>(random.Next(1 << 16));
+                const uint32_t depth = static_cast<uint32_t>(random.Next(1 << 16));
+                for (int i = 0; i < 2; ++i) {
+                    colors[i].Put(x, y, color);
+                    depths[i].Put(x, y, depth);
+                }
+            }
+        plat::raster::State state;
+        RasterHarness h(kWidth, kHeight, c.format);
+        state = h.state;
+        state.viewport = c.viewport;
+        state.renderState[D3DRENDERSTATE_DITHERENABLE] = c.dither;
+        state.renderState[D3DRENDERSTATE_ZENABLE] = c.depth ? D3DZB_TRUE : D3DZB_FALSE;
+        state.renderState[D3DRENDERSTATE_ZFUNC] = c.func;
+        state.renderState[D3DRENDERSTATE_ZWRITEENABLE] = c.write;
+        plat::raster::PixelSetup setups[2];
+        for (int i = 0; i < 2; ++i)
+            ASSERT_TRUE(
+                plat::raster::PreparePixels(state, {&colors[i], &depths[i], nullptr}, setups[i]));
+        ASSERT_NE(setups[0].smallTriangles, nullptr) << FormatName(c.format);
+        setups[1].smallTriangles = nullptr;
+
+        for (int t = 0; t < 300; ++t) {
+            plat::raster::ScreenVertex v[3] = {};
+            const int extent = 1 + random.Next(24 * 16);
+            const int x = random.Next((kWidth + 8) * 16) - 4 * 16;
+            const int y = random.Next((kHeight + 8) * 16) - 4 * 16;
+            const float z = static_cast<float>(random.Next(1 << 16)) / 65536.0f;
+            const float rgb[3] = {static_cast<float>(random.Next(256)) / 255.0f,
+                                  static_cast<float>(random.Next(256)) / 255.0f,
+                                  static_cast<float>(random.Next(256)) / 255.0f};
+            for (auto& vertex : v) {
+                vertex.x = x + random.Next(extent);
+                vertex.y = y + random.Next(extent);
+                vertex.z = z + static_cast<float>(random.Next(64)) / 65536.0f;
+                vertex.oow = 1;
+                std::copy(rgb, rgb + 3, vertex.diffuse);
+            }
+            const int64_t area = plat::raster::DoubleArea(v[0], v[1], v[2]);
+            if (area == 0)
+                continue;
+            if (area < 0)
+                std::swap(v[1], v[2]);
+            for (int i = 0; i < 2; ++i)
+                plat::raster::RasterizeTriangle(setups[i], v[0], v[1], v[2]);
+        }
+        const std::string name = FormatName(c.format) + (c.depth ? " func " : " no depth") +
+                                 (c.depth ? std::to_string(c.func) : "") +
+                                 (c.write ? "" : " no writes") + " viewport x " +
+                                 std::to_string(c.viewport.dwX);
+        EXPECT_EQ(CountDifferences(colors[1], colors[0]), 0) << name << "\n"
+                                                             << Differences(colors[1], colors[0]);
+        int depthDifferences = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                depthDifferences += depths[0].Get(x, y) != depths[1].Get(x, y);
+        EXPECT_EQ(depthDifferences, 0) << name;
     }
 }
 
