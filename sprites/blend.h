@@ -2,6 +2,8 @@
 // the transition modes.
 #pragma once
 
+#include "sprites/sprite.h"
+
 #include <windows.h>
 
 // Red and blue share one multiplication: a channel sum is at most 31 x 31 = 961, which never
@@ -13,5 +15,14 @@ inline WORD BlendWithMasks(DWORD source, DWORD destination, DWORD k, DWORD redBl
 }
 
 // BlendPixel's copy of the combined red-and-blue mask, taken at its first use and kept for the
-// rest of the run.
-DWORD BlendPixelRedBlueMask();
+// rest of the run. Inline and without a guarded static (the sprites have one thread), so that
+// each of BlendPixel's calls costs a test of the flag and nothing more.
+inline DWORD BlendPixelRedBlueMask() {
+    static bool taken = false;
+    static DWORD redBlue = 0;
+    if (!taken) {
+        redBlue = g_redMask | g_blueMask;
+        taken = true;
+    }
+    return redBlue;
+}

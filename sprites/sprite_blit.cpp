@@ -8,11 +8,6 @@
 
 #include <algorithm>
 
-DWORD BlendPixelRedBlueMask() {
-    static const DWORD redBlue = g_redMask | g_blueMask;
-    return redBlue;
-}
-
 int BlendPixel(int source, int destination, int weight) {
     // Weights outside 0 to 255 count as the nearest end of the range.
     DWORD k = static_cast<DWORD>(std::clamp(weight, 0, 255)) >> 3;
