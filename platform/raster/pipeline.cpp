@@ -2,17 +2,22 @@
 // before), then each triangle in turn.
 #include "platform/raster/draw_cache.h"
 #include "platform/raster/raster.h"
+#include "platform/raster/repeat_draw.h"
 #include "platform/raster/triangle_stage.h"
 
 namespace plat::raster {
 
-Pipeline::Pipeline() : m_cache(std::make_unique<DrawCache>()) {}
+Pipeline::Pipeline()
+    : m_cache(std::make_unique<DrawCache>()), m_last(std::make_unique<RepeatDraw>()) {}
 Pipeline::~Pipeline() = default;
 
 // FIXME: D3DFILL_POINT and D3DFILL_WIREFRAME draw solid triangles.
 void Pipeline::Draw(const State& state, const Targets& targets, const Primitive& primitive,
                     uint32_t changes) {
+    if (m_last->Repeats(state, targets, primitive, changes))
+        return;
     m_cache->Changed(changes);
+    m_last->Forget();
     if (primitive.vertexCount == 0)
         return;
     const PixelSetup* pixels = m_cache->Pixels(state, targets);
@@ -34,6 +39,7 @@ void Pipeline::Draw(const State& state, const Targets& targets, const Primitive&
         for (DWORD i = 0; i + 3 <= primitive.vertexCount; i += 3)
             DrawTriangle(triangles, *pixels, v[i], v[i + 1], v[i + 2]);
     }
+    m_last->Remember(state, primitive);
 }
 
 } // namespace plat::raster

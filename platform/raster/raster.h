@@ -34,6 +34,10 @@ struct Targets {
     PixelBuffer* color = nullptr;
     PixelBuffer* depth = nullptr;
     const PixelBuffer* texture = nullptr;
+    // The caller knows that nothing but this pipeline wrote any of the three since its last
+    // draw. Then a draw without changes that repeats the last one exactly is not carried out
+    // again: it would leave every pixel as it is.
+    bool untouched = false;
 };
 
 // A triangle list. vertexFormat passes VertexFormatValid; indices (when present) are below
@@ -67,6 +71,7 @@ enum Changes : uint32_t {
 };
 
 class DrawCache;
+class RepeatDraw;
 
 class Pipeline {
 public:
@@ -81,6 +86,7 @@ public:
 
 private:
     std::unique_ptr<DrawCache> m_cache; // set-up kept from the draw before
+    std::unique_ptr<RepeatDraw> m_last; // the draw before, to recognise its repeat
     std::vector<ClipVertex> m_vertices; // the transformed vertices of the current call
 };
 

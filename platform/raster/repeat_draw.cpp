@@ -1,0 +1,52 @@
+// The last draw's inputs and the comparison of the next one with them.
+#include "platform/raster/repeat_draw.h"
+
+#include "platform/raster/same_bytes.h"
+#include "platform/raster/vertex_format.h"
+
+#include <cstring>
+
+namespace plat::raster {
+
+uint32_t RepeatDraw::VertexBytes(const Primitive& p) const {
+    const DWORD stride = p.vertexFormat == m_format && m_stride
+                             ? m_stride
+                             : DecodeVertexFormat(p.vertexFormat).stride;
+    const uint64_t bytes = static_cast<uint64_t>(stride) * p.vertexCount;
+    const bool fits = bytes <= kMaxBytes && (!p.indices || p.indexCount <= kMaxIndices);
+    return fits ? static_cast<uint32_t>(bytes) : 0;
+}
+
+bool RepeatDraw::Repeats(const State& state, const Targets& targets, const Primitive& p,
+                         uint32_t changes) const {
+    // The view, the lights, the material and every state come under the changes; the world and
+    // the projection do not.
+    if (!m_valid || !targets.untouched || changes != kNoChanges || p.vertexFormat != m_format ||
+        p.vertexCount != m_vertexCount || (p.indices != nullptr) != m_indexed ||
+        (m_indexed && p.indexCount != m_indexCount))
+        return false;
+    if (!SameBytes(state.world, m_world) || !SameBytes(state.projection, m_projection))
+        return false;
+    const size_t bytes = static_cast<size_t>(m_stride) * m_vertexCount;
+    return std::memcmp(p.vertices, m_vertices, bytes) == 0 &&
+           (!m_indexed || std::memcmp(p.indices, m_indices, m_indexCount * sizeof(WORD)) == 0);
+}
+
+void RepeatDraw::Remember(const State& state, const Primitive& p) {
+    const uint32_t bytes = VertexBytes(p);
+    m_valid = bytes != 0;
+    if (!m_valid)
+        return;
+    m_world = state.world;
+    m_projection = state.projection;
+    m_stride = bytes / p.vertexCount;
+    m_format = p.vertexFormat;
+    m_vertexCount = p.vertexCount;
+    m_indexed = p.indices != nullptr;
+    m_indexCount = m_indexed ? p.indexCount : 0;
+    std::memcpy(m_vertices, p.vertices, bytes);
+    if (m_indexed)
+        std::memcpy(m_indices, p.indices, m_indexCount * sizeof(WORD));
+}
+
+} // namespace plat::raster

@@ -1,0 +1,39 @@
+// Recognises a draw that repeats the one before it exactly on buffers nobody else wrote in
+// between: drawing it again would change nothing, since every pixel's second pass through the
+// same triangles passes or fails the depth test as the first did and writes the same values.
+#pragma once
+
+#include "platform/raster/raster.h"
+
+#include <cstdint>
+
+namespace plat::raster {
+
+class RepeatDraw {
+public:
+    // Whether the draw repeats the remembered one on untouched buffers; changes as
+    // Pipeline::Draw takes them.
+    bool Repeats(const State& state, const Targets& targets, const Primitive& primitive,
+                 uint32_t changes) const;
+    // Remembers a draw that was carried out, when it is small enough to compare.
+    void Remember(const State& state, const Primitive& primitive);
+    void Forget() { m_valid = false; }
+
+private:
+    // Larger draws are rarely repeated and are not worth the copy.
+    static constexpr uint32_t kMaxBytes = 512;
+    static constexpr uint32_t kMaxIndices = 96;
+
+    // The bytes of the primitive's vertices, or 0 when it is too large to remember.
+    uint32_t VertexBytes(const Primitive& primitive) const;
+
+    bool m_valid = false;
+    D3DMATRIX m_world{}, m_projection{};
+    DWORD m_format = 0, m_stride = 0;
+    DWORD m_vertexCount = 0, m_indexCount = 0;
+    bool m_indexed = false;
+    alignas(16) uint8_t m_vertices[kMaxBytes] = {};
+    WORD m_indices[kMaxIndices] = {};
+};
+
+} // namespace plat::raster
