@@ -10,6 +10,9 @@ D3DMATRIX MultiplyMatrix(const D3DMATRIX& a, const D3DMATRIX& b) {
     const float(*right)[4] = reinterpret_cast<const float(*)[4]>(&b);
     D3DMATRIX product;
     float(*out)[4] = reinterpret_cast<float(*)[4]>(&product);
+    // Unrolled, each row of the product becomes one vector: the right rows scaled by the left
+    // row's elements and summed in the same order.
+#pragma GCC unroll 4
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
             out[i][j] = left[i][0] * right[0][j] + left[i][1] * right[1][j] +

@@ -3,8 +3,11 @@
 
 #include "platform/testapi/platform_test.h"
 
+#include <bit>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -18,66 +21,48 @@ struct Failure {
     bool persistent;
 };
 
-// Counter positions by the address of an operation's name, so that the common path of Enter
-// finds its counter without building a string. Open addressing over a power-of-two table
-// kept at most half full.
+// The table gate::g_counters starts with: two free slots, so that a search always ends.
+constexpr gate::Counter kNoCounters[2] = {};
+
+// The table behind gate::g_counters.
 class AddressIndex {
 public:
-    static constexpr size_t kNone = SIZE_MAX;
-
-    size_t Find(const char* op) const {
-        if (m_slots.empty())
-            return kNone;
-        for (size_t i = Home(op);; i = (i + 1) & Mask()) {
-            if (m_slots[i].op == op)
-                return m_slots[i].index;
-            if (!m_slots[i].op)
-                return kNone;
-        }
-    }
-
-    void Insert(const char* op, size_t index) {
-        if (2 * (m_used + 1) > m_slots.size())
+    void Insert(const char* op, int* count) {
+        if (m_slots.empty() || 2 * (m_used + 1) > m_slots.size())
             Grow();
-        Place(op, index);
+        Place({op, count});
         ++m_used;
     }
 
     void Clear() {
         m_slots.clear();
-        m_bits = 0;
         m_used = 0;
+        Publish(kNoCounters, 1);
     }
 
 private:
-    struct Slot {
-        const char* op = nullptr;
-        size_t index = 0;
-    };
-
-    size_t Mask() const { return m_slots.size() - 1; }
-    size_t Home(const char* op) const {
-        return static_cast<size_t>((reinterpret_cast<uintptr_t>(op) * 0x9E3779B97F4A7C15ull) >>
-                                   (64 - m_bits));
+    static void Publish(const gate::Counter* slots, int bits) {
+        gate::g_counters = {slots, (size_t{1} << bits) - 1, 64 - bits};
     }
-    void Place(const char* op, size_t index) {
-        size_t i = Home(op);
+    void Place(const gate::Counter& counter) {
+        const gate::CounterTable& table = gate::g_counters;
+        size_t i = gate::HomeSlot(table, counter.op);
         while (m_slots[i].op)
-            i = (i + 1) & Mask();
-        m_slots[i] = {op, index};
+            i = (i + 1) & table.mask;
+        m_slots[i] = counter;
     }
     void Grow() {
-        std::vector<Slot> old;
+        std::vector<gate::Counter> old;
         old.swap(m_slots);
-        m_bits = m_bits ? m_bits + 1 : 8;
-        m_slots.assign(size_t{1} << m_bits, Slot{});
-        for (const Slot& slot : old)
-            if (slot.op)
-                Place(slot.op, slot.index);
+        const int bits = old.empty() ? 8 : std::countr_zero(old.size()) + 1;
+        m_slots.assign(size_t{1} << bits, gate::Counter{});
+        Publish(m_slots.data(), bits);
+        for (const gate::Counter& counter : old)
+            if (counter.op)
+                Place(counter);
     }
 
-    std::vector<Slot> m_slots;
-    int m_bits = 0;
+    std::vector<gate::Counter> m_slots;
     size_t m_used = 0;
 };
 
@@ -89,9 +74,10 @@ struct NameHash {
 struct CallState {
     bool tracing = false;
     std::vector<test::TraceEntry> trace;
-    std::vector<std::pair<std::string, int>> counts;
+    // In first-call order; a deque, so that the address table's pointers stay valid.
+    std::deque<std::pair<std::string, int>> counts;
     // Names at addresses not seen before are looked up by their text: one counter a name.
-    std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> countIndex;
+    std::unordered_map<std::string, int*, NameHash, std::equal_to<>> countIndex;
     AddressIndex byAddress;
     std::vector<Failure> failures;
 };
@@ -106,17 +92,9 @@ std::vector<std::function<void()>>& Resets() {
     return resets;
 }
 
-size_t CounterOf(CallState& s, const char* op) {
-    size_t index = s.byAddress.Find(op);
-    if (index != AddressIndex::kNone)
-        return index;
-    auto found = s.countIndex.find(std::string_view(op));
-    if (found == s.countIndex.end()) {
-        found = s.countIndex.emplace(op, s.counts.size()).first;
-        s.counts.emplace_back(op, 0);
-    }
-    s.byAddress.Insert(op, found->second);
-    return found->second;
+// Keeps the flag of Enter's common path true to the state.
+void Rewatch(const CallState& s) {
+    gate::g_watched = s.tracing || !s.failures.empty();
 }
 
 bool ShouldFail(CallState& s, const char* op) {
@@ -128,8 +106,10 @@ bool ShouldFail(CallState& s, const char* op) {
             --f.remaining;
             continue;
         }
-        if (!f.persistent)
+        if (!f.persistent) {
             s.failures.erase(s.failures.begin() + static_cast<long>(i));
+            Rewatch(s);
+        }
         return true;
     }
     return false;
@@ -137,9 +117,25 @@ bool ShouldFail(CallState& s, const char* op) {
 
 } // namespace
 
-bool Enter(const char* op, const char* format, ...) {
+namespace gate {
+
+constinit bool g_watched = false;
+constinit CounterTable g_counters = {kNoCounters, 1, 63};
+
+void CountNew(const char* op) {
     CallState& s = State();
-    ++s.counts[CounterOf(s, op)].second;
+    auto found = s.countIndex.find(std::string_view(op));
+    if (found == s.countIndex.end()) {
+        s.counts.emplace_back(op, 0);
+        found = s.countIndex.emplace(op, &s.counts.back().second).first;
+    }
+    s.byAddress.Insert(op, found->second);
+    ++*found->second;
+}
+
+bool EnterWatched(const char* op, const char* format, ...) {
+    Count(op);
+    CallState& s = State();
 
     if (s.tracing) {
         std::string args;
@@ -157,6 +153,8 @@ bool Enter(const char* op, const char* format, ...) {
     }
     return !s.failures.empty() && ShouldFail(s, op);
 }
+
+} // namespace gate
 
 bool Tracing() {
     return State().tracing;
@@ -190,21 +188,26 @@ namespace test {
 
 void FailCall(const std::string& op, int nth, bool persistent) {
     State().failures.push_back({op, nth < 1 ? 1 : nth, persistent});
+    Rewatch(State());
 }
 
 void ClearFailures() {
     State().failures.clear();
+    Rewatch(State());
 }
 
 std::vector<std::pair<std::string, int>> CallCounts() {
-    return State().counts;
+    const CallState& s = State();
+    return {s.counts.begin(), s.counts.end()};
 }
 
 void StartTrace() {
     State().tracing = true;
+    Rewatch(State());
 }
 void StopTrace() {
     State().tracing = false;
+    Rewatch(State());
 }
 
 std::vector<TraceEntry> TakeTrace() {
@@ -231,6 +234,7 @@ void ResetCalls() {
     s.countIndex.clear();
     s.byAddress.Clear();
     s.failures.clear();
+    Rewatch(s);
 }
 
 } // namespace plat

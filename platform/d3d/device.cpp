@@ -2,21 +2,36 @@
 #include "platform/d3d/device.h"
 
 #include "platform/core/calls.h"
-#include "platform/ddraw/surface_access.h"
+
+#include <algorithm>
 
 namespace plat::d3d {
 
+namespace {
+
+// Whether every index lies below vertexCount: a running maximum, which the compiler widens,
+// rather than a branch per index.
+bool IndicesBelow(const WORD* indices, DWORD count, DWORD vertexCount) {
+    WORD highest = 0;
+    for (DWORD i = 0; i < count; ++i)
+        highest = std::max(highest, indices[i]);
+    return count == 0 || highest < vertexCount;
+}
+
+} // namespace
+
 Device::Device(IDirect3D7* parent, IDirectDrawSurface7* target)
-    : m_parent(parent), m_target(target),
-      m_state(*ddraw::SurfacePixels(target), ddraw::AttachedZBuffer(target) != nullptr) {
+    : m_parent(parent), m_target(target), m_targetSurface(*ddraw::OwnSurface(target)),
+      m_color(ddraw::SurfacePixels(target)),
+      m_state(*m_color, ddraw::AttachedZBuffer(target) != nullptr) {
     m_parent->AddRef();
     m_target->AddRef();
 }
 
 Device::~Device() {
-    for (IDirectDrawSurface7* texture : m_textures)
-        if (texture)
-            texture->Release();
+    for (const Texture& texture : m_textures)
+        if (texture.surface)
+            texture.surface->Release();
     m_target->Release();
     m_parent->Release();
 }
@@ -52,25 +67,21 @@ HRESULT Device::EndScene() {
     return D3D_OK;
 }
 
-HRESULT Device::Buffers(raster::Targets& out) {
-    if (ddraw::SurfaceIsLost(m_target))
+inline HRESULT Device::Buffers(raster::Targets& out) {
+    if (ddraw::SurfaceIsLost(m_targetSurface))
         return DDERR_SURFACELOST;
-    out.color = ddraw::SurfacePixels(m_target);
-    if (IDirectDrawSurface7* z = ddraw::AttachedZBuffer(m_target))
-        out.depth = ddraw::SurfacePixels(z);
-    // A surface keeps its buffer, size and format for life, and the target keeps its Z-buffer:
-    // buffers that passed once pass again.
-    if (out.color != m_checkedColor || out.depth != m_checkedDepth) {
-        if (!out.color || !raster::SupportsColorFormat(*out.color))
-            return DDERR_INVALIDPIXELFORMAT;
-        if (ddraw::AttachedZBuffer(m_target) &&
-            (!out.depth || !raster::SupportsDepthBuffer(*out.depth)))
-            return DDERR_INVALIDPIXELFORMAT;
-        m_checkedColor = out.color;
-        m_checkedDepth = out.depth;
+    if (!m_depth) {
+        if (IDirectDrawSurface7* z = ddraw::AttachedZBuffer(m_target)) {
+            PixelBuffer* depth = ddraw::SurfacePixels(z);
+            if (!depth || !raster::SupportsDepthBuffer(*depth))
+                return DDERR_INVALIDPIXELFORMAT;
+            m_depth = depth;
+            m_targetsChanged = true;
+        }
     }
-    // SetTexture took only textures the rasterizer can read.
-    out.texture = m_textures[0] ? ddraw::SurfacePixels(m_textures[0]) : nullptr;
+    out.color = m_color;
+    out.depth = m_depth;
+    out.texture = m_textures[0].pixels;
     return D3D_OK;
 }
 
@@ -91,11 +102,13 @@ HRESULT Device::Clear(DWORD count, LPD3DRECT rects, DWORD flags, D3DCOLOR color,
         return DDERR_INVALIDPARAMS;
     raster::Clear(targets, m_state.Viewport(), count, rects, flags, color, z, stencil);
     if (flags & D3DCLEAR_TARGET)
-        ddraw::SurfaceChanged(m_target);
+        ddraw::SurfaceChanged(m_targetSurface);
     return D3D_OK;
 }
 
-HRESULT Device::Draw(D3DPRIMITIVETYPE type, const raster::Primitive& p, bool indexed) {
+// Inlined into both draw calls, each with its own constant indexed.
+[[gnu::always_inline]] inline HRESULT Device::Draw(D3DPRIMITIVETYPE type,
+                                                   const raster::Primitive& p, bool indexed) {
     m_nextVertices.Next(p.vertices);
     m_nextIndices.Next(p.indices);
     if (!m_inScene)
@@ -109,24 +122,18 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, const raster::Primitive& p, bool ind
         count / 3 > raster::kMaxPrimitives || (p.vertexCount && !p.vertices) ||
         (indexed && p.indexCount && !p.indices))
         return DDERR_INVALIDPARAMS;
-    for (DWORD i = 0; indexed && i < p.indexCount; ++i)
-        if (p.indices[i] >= p.vertexCount)
-            return DDERR_INVALIDPARAMS;
+    if (indexed && !IndicesBelow(p.indices, p.indexCount, p.vertexCount))
+        return DDERR_INVALIDPARAMS;
     if (count == 0)
         return D3D_OK;
     raster::Targets targets;
     if (HRESULT hr = Buffers(targets); hr != D3D_OK)
         return hr;
-    // A surface keeps its buffer, size and format for life, and the device holds a reference
-    // to each of these: other buffers are the only change.
-    const bool sameTargets = targets.color == m_drawnTargets.color &&
-                             targets.depth == m_drawnTargets.depth &&
-                             targets.texture == m_drawnTargets.texture;
-    m_drawnTargets = targets;
     m_pipeline.Draw(m_state.Record(), targets, p,
                     m_state.TakeChanges() |
-                        (sameTargets ? raster::kNoChanges : raster::kTargetsChanged));
-    ddraw::SurfaceChanged(m_target);
+                        (m_targetsChanged ? raster::kTargetsChanged : raster::kNoChanges));
+    m_targetsChanged = false;
+    ddraw::SurfaceChanged(m_targetSurface);
     return D3D_OK;
 }
 

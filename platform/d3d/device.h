@@ -5,6 +5,7 @@
 #include "platform/core/com_object.h"
 #include "platform/d3d/device_state.h"
 #include "platform/d3d/stride_prefetch.h"
+#include "platform/ddraw/surface_access.h"
 #include "platform/raster/raster.h"
 
 #include <d3d.h>
@@ -51,21 +52,29 @@ public:
     HRESULT STDMETHODCALLTYPE GetLightEnable(DWORD index, BOOL* enable) override;
 
 private:
+    struct Texture {
+        IDirectDrawSurface7* surface = nullptr; // one reference
+        const PixelBuffer* pixels = nullptr;    // the surface's memory
+    };
+
     // The memory of the target, its Z-buffer and the stage 0 texture; an error result when
-    // the target is lost or one of them cannot be drawn with.
+    // the target is lost or its Z-buffer cannot be drawn with.
     HRESULT Buffers(raster::Targets& out);
     // The checks and the drawing shared by both draw calls.
     HRESULT Draw(D3DPRIMITIVETYPE type, const raster::Primitive& primitive, bool indexed);
 
     IDirect3D7* m_parent;
     IDirectDrawSurface7* m_target;
-    IDirectDrawSurface7* m_textures[raster::kMaxTextureStages] = {}; // one reference each
+    // A surface keeps its memory, size and format for life, and a Z-buffer once attached stays
+    // with the target, which the device holds: each is looked up once.
+    ddraw::Surface& m_targetSurface;
+    PixelBuffer* m_color;
+    PixelBuffer* m_depth = nullptr; // null until a usable Z-buffer is found
+    Texture m_textures[raster::kMaxTextureStages];
     DeviceState m_state;
     raster::Pipeline m_pipeline;
-    raster::Targets m_drawnTargets;               // what m_pipeline drew into last
+    bool m_targetsChanged = true; // Buffers' result is not the one m_pipeline drew into last
     StridePrefetch m_nextVertices, m_nextIndices; // the next draw's arrays, guessed
-    const PixelBuffer* m_checkedColor = nullptr;  // the buffers Buffers found usable last
-    const PixelBuffer* m_checkedDepth = nullptr;
     bool m_inScene = false;
 };
 

@@ -34,7 +34,7 @@ HRESULT Device::SetViewport(LPD3DVIEWPORT7 viewport) {
         return DDERR_GENERIC;
     if (!viewport)
         return DDERR_INVALIDPARAMS;
-    return m_state.SetViewport(*viewport, *ddraw::SurfacePixels(m_target));
+    return m_state.SetViewport(*viewport, *m_color);
 }
 
 HRESULT Device::GetViewport(LPD3DVIEWPORT7 viewport) {
@@ -133,19 +133,20 @@ HRESULT Device::SetTexture(DWORD stage, LPDIRECTDRAWSURFACE7 texture) {
         return DDERR_GENERIC;
     if (stage >= raster::kMaxTextureStages)
         return DDERR_INVALIDPARAMS;
+    const PixelBuffer* pixels = nullptr;
     if (texture) {
-        const PixelBuffer* pixels = ddraw::SurfacePixels(texture);
+        pixels = ddraw::SurfacePixels(texture);
         if (!pixels || !(ddraw::SurfaceCaps(texture) & DDSCAPS_TEXTURE))
             return DDERR_INVALIDPARAMS;
         if (!raster::SupportsTextureFormat(*pixels))
             return DDERR_INVALIDPIXELFORMAT;
         texture->AddRef();
     }
-    if (m_textures[stage])
-        m_textures[stage]->Release();
-    m_textures[stage] = texture;
-    // A texture released here may leave its address to a new one: the next draw checks.
-    m_drawnTargets = {};
+    if (m_textures[stage].surface)
+        m_textures[stage].surface->Release();
+    m_textures[stage] = {texture, pixels};
+    // A texture released here may leave its address to a new one.
+    m_targetsChanged = true;
     return D3D_OK;
 }
 
@@ -154,7 +155,7 @@ HRESULT Device::GetTexture(DWORD stage, LPDIRECTDRAWSURFACE7* texture) {
         return DDERR_GENERIC;
     if (!texture || stage >= raster::kMaxTextureStages)
         return DDERR_INVALIDPARAMS;
-    *texture = m_textures[stage];
+    *texture = m_textures[stage].surface;
     if (*texture)
         (*texture)->AddRef();
     return D3D_OK;

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <typeinfo>
 
 namespace plat::ddraw {
 
@@ -43,13 +42,6 @@ Surface::~Surface() {
         m_device->primary = nullptr;
     if (CurrentScreen() == &m_pixels)
         PublishScreen(nullptr, nullptr);
-}
-
-Surface* Surface::From(IDirectDrawSurface7* surface) {
-    // Surface is final, so the exact type test decides, and it costs far less than a
-    // dynamic_cast: draws and blits ask several times each.
-    return surface && typeid(*surface) == typeid(Surface) ? static_cast<Surface*>(surface)
-                                                          : nullptr;
 }
 
 HRESULT Surface::QueryInterface(REFIID riid, LPVOID* object) {

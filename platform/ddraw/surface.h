@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <typeinfo>
 #include <vector>
 
 namespace plat::ddraw {
@@ -32,8 +33,13 @@ public:
     Surface(std::shared_ptr<Device> device, const SurfaceRequest& request);
     ~Surface() override;
 
-    // Our surface behind an interface pointer; null for null or a foreign object.
-    static Surface* From(IDirectDrawSurface7* surface);
+    // Our surface behind an interface pointer; null for null or a foreign object. Surface is
+    // final, so the exact type test decides, and it costs far less than a dynamic_cast: draws
+    // and blits ask several times each.
+    static Surface* From(IDirectDrawSurface7* surface) {
+        return surface && typeid(*surface) == typeid(Surface) ? static_cast<Surface*>(surface)
+                                                              : nullptr;
+    }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, LPVOID* object) override;
     HRESULT STDMETHODCALLTYPE AddAttachedSurface(LPDIRECTDRAWSURFACE7 surface) override;

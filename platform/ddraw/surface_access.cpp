@@ -22,12 +22,24 @@ DWORD SurfaceCaps(IDirectDrawSurface7* surface) {
 
 bool SurfaceIsLost(IDirectDrawSurface7* surface) {
     Surface* s = Surface::From(surface);
-    return s && s->Lost();
+    return s && SurfaceIsLost(*s);
 }
 
 void SurfaceChanged(IDirectDrawSurface7* surface) {
     if (Surface* s = Surface::From(surface))
-        s->Changed();
+        SurfaceChanged(*s);
+}
+
+Surface* OwnSurface(IDirectDrawSurface7* surface) {
+    return Surface::From(surface);
+}
+
+bool SurfaceIsLost(const Surface& surface) {
+    return surface.Lost();
+}
+
+void SurfaceChanged(Surface& surface) {
+    surface.Changed();
 }
 
 } // namespace plat::ddraw

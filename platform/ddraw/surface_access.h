@@ -20,4 +20,11 @@ bool SurfaceIsLost(IDirectDrawSurface7* surface);
 // surface is presented again.
 void SurfaceChanged(IDirectDrawSurface7* surface);
 
+// The same surface as the platform's own object; null for a null or foreign pointer. A holder
+// of a reference may keep it, and the calls of every draw below spare the type test.
+class Surface;
+Surface* OwnSurface(IDirectDrawSurface7* surface);
+bool SurfaceIsLost(const Surface& surface);
+void SurfaceChanged(Surface& surface);
+
 } // namespace plat::ddraw

@@ -121,6 +121,27 @@ TEST_F(DrawingTest, ClearRefusesWhatItCannotDo) {
     EXPECT_EQ(0, CountNot(bare.get(), 0));
 }
 
+TEST_F(DrawingTest, AZBufferIsUsedOnceAttachedAndAnUnusableOneRefusedEveryTime) {
+    Ref<IDirectDrawSurface7> late = NewTarget(8, 8);
+    Ref<IDirect3DDevice7> device = NewDevice(late.get());
+    EXPECT_HR(D3DERR_ZBUFFER_NOTPRESENT, device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1, 0));
+    AttachZBuffer(late.get());
+    EXPECT_HR(D3D_OK, device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1, 0));
+    DDSCAPS2 caps{DDSCAPS_ZBUFFER, 0, 0, {0}};
+    IDirectDrawSurface7* z = nullptr;
+    ASSERT_HR(DD_OK, late->GetAttachedSurface(&caps, &z));
+    Ref<IDirectDrawSurface7> zRef(z);
+    EXPECT_EQ(0, CountNot(z, 0xFFFF));
+
+    Ref<IDirectDrawSurface7> odd = NewTarget(8, 8);
+    Ref<IDirect3DDevice7> oddDevice = NewDevice(odd.get());
+    AttachZBuffer(odd.get(), DepthFormat(16, 0xF0F0)); // a depth mask the rasterizer cannot use
+    for (int attempt = 0; attempt < 2; ++attempt)
+        EXPECT_HR(DDERR_INVALIDPIXELFORMAT,
+                  oddDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0x00FFFFFF, 1, 0));
+    EXPECT_EQ(0, CountNot(odd.get(), 0));
+}
+
 TEST_F(DrawingTest, AParticleDrawsIntoTargetAndDepth) {
     ASSERT_HR(D3D_OK, m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1, 0));
     Place(0, 0, -8); // 2 units in front of the camera: about 3 x 2 pixels

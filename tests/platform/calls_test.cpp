@@ -7,6 +7,18 @@ namespace {
 
 using CallsTest = PlatformTest;
 
+// Enter checks its format against the argument types at compile time, as printf's are.
+template <class... Args> consteval bool Takes(const char* format) {
+    return plat::gate::TraceFormat<Args...>::Matches(format);
+}
+static_assert(Takes<>(nullptr) && Takes<>("none") && Takes<>("100%%"));
+static_assert(Takes<int, const char*>("%d, %s") && Takes<unsigned>("%#x"));
+static_assert(Takes<unsigned long long>("%#llx") && Takes<DWORD>("0x%08X"));
+static_assert(Takes<void*, float, double>("%p %g %5.2f") && Takes<bool, char>("%d %c"));
+static_assert(!Takes<int>(nullptr) && !Takes<>("%d") && !Takes<int, int>("%d"));
+static_assert(!Takes<int>("%s") && !Takes<double>("%d") && !Takes<void*>("%u"));
+static_assert(!Takes<unsigned long long>("%u") && !Takes<int>("%llx"));
+
 std::vector<bool> Enter(const char* op, int times) {
     std::vector<bool> failed;
     for (int i = 0; i < times; ++i)
@@ -71,6 +83,38 @@ TEST_F(CallsTest, OneNameAtTwoAddressesIsOneOperation) {
     plat::test::FailCall("Test::Op", 2);
     EXPECT_FALSE(plat::Enter(copy.c_str()));
     EXPECT_TRUE(plat::Enter("Test::Op"));
+}
+
+TEST_F(CallsTest, CountsSurviveTheCounterTableGrowing) {
+    // More names than the first tables hold, each at an address of its own, called in turns.
+    constexpr size_t kNames = 1000;
+    std::vector<std::string> names;
+    for (size_t i = 0; i < kNames; ++i)
+        names.push_back("Test::Op" + std::to_string(i));
+    for (size_t round = 0; round < 3; ++round)
+        for (size_t i = 0; i < kNames; ++i)
+            if (i % 3 >= round)
+                plat::Enter(names[i].c_str());
+    std::vector<std::pair<std::string, int>> counts = plat::test::CallCounts();
+    ASSERT_EQ(counts.size(), kNames);
+    for (size_t i = 0; i < kNames; ++i)
+        EXPECT_EQ(counts[i], std::make_pair(names[i], static_cast<int>(i % 3) + 1));
+}
+
+TEST_F(CallsTest, CallsCountAlikeWhetherWatchedOrNot) {
+    plat::Enter("Test::Op");
+    plat::test::StartTrace();
+    plat::Enter("Test::Op", "%d", 1);
+    plat::test::StopTrace();
+    plat::test::FailCall("Test::Other", 5); // watched from here on, though not traced
+    plat::Enter("Test::Op", "%d", 2);
+    plat::test::ClearFailures();
+    plat::Enter("Test::Op", "%d", 3);
+    using Counts = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(plat::test::CallCounts(), (Counts{{"Test::Op", 4}}));
+    std::vector<plat::test::TraceEntry> trace = plat::test::TakeTrace();
+    ASSERT_EQ(trace.size(), 1u);
+    EXPECT_EQ(trace[0].args, "1");
 }
 
 TEST_F(CallsTest, TracingTellsWhetherArgumentsAreRecorded) {
