@@ -8,9 +8,7 @@
 
 namespace plat {
 
-namespace {
-
-DDPIXELFORMAT Rgb(DWORD bits, DWORD r, DWORD g, DWORD b) {
+DDPIXELFORMAT RgbFormat(DWORD bits, DWORD r, DWORD g, DWORD b) {
     DDPIXELFORMAT f{};
     f.dwSize = sizeof f;
     f.dwFlags = DDPF_RGB;
@@ -20,6 +18,8 @@ DDPIXELFORMAT Rgb(DWORD bits, DWORD r, DWORD g, DWORD b) {
     f.dwBBitMask = b;
     return f;
 }
+
+namespace {
 
 // Truncates an 8-bit channel into the mask's bit range.
 uint32_t PackChannel(uint32_t value8, uint32_t mask) {
@@ -165,13 +165,13 @@ DDPIXELFORMAT Format8Palettized() {
     return f;
 }
 DDPIXELFORMAT Format565() {
-    return Rgb(16, 0xF800, 0x07E0, 0x001F);
+    return RgbFormat(16, 0xF800, 0x07E0, 0x001F);
 }
 DDPIXELFORMAT Format555() {
-    return Rgb(16, 0x7C00, 0x03E0, 0x001F);
+    return RgbFormat(16, 0x7C00, 0x03E0, 0x001F);
 }
 DDPIXELFORMAT Format32() {
-    return Rgb(32, 0x00FF0000, 0x0000FF00, 0x000000FF);
+    return RgbFormat(32, 0x00FF0000, 0x0000FF00, 0x000000FF);
 }
 
 DDPIXELFORMAT FormatForBits(int bits, bool rgb555) {

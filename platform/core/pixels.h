@@ -9,6 +9,9 @@
 
 namespace plat {
 
+// An RGB format of bits per pixel with the three channel masks.
+DDPIXELFORMAT RgbFormat(DWORD bits, DWORD r, DWORD g, DWORD b);
+
 // Pixel formats of the emulated machine.
 DDPIXELFORMAT Format8Palettized();
 DDPIXELFORMAT Format565();

@@ -203,17 +203,6 @@ DDSURFACEDESC2 WithFormatSize(DDSURFACEDESC2 d, DWORD size) {
     return d;
 }
 
-DDPIXELFORMAT Masks(DWORD bits, DWORD r, DWORD g, DWORD b) {
-    DDPIXELFORMAT f{};
-    f.dwSize = sizeof f;
-    f.dwFlags = DDPF_RGB;
-    f.dwRGBBitCount = bits;
-    f.dwRBitMask = r;
-    f.dwGBitMask = g;
-    f.dwBBitMask = b;
-    return f;
-}
-
 TEST_F(CreateSurfaceTest, BadDescriptionsAreRefused) {
     using T = CreateSurfaceTest;
     const DDSURFACEDESC2 good = T::Desc(DDSCAPS_SYSTEMMEMORY, 8, 8, plat::Format565());
@@ -227,8 +216,8 @@ TEST_F(CreateSurfaceTest, BadDescriptionsAreRefused) {
         {"too many bytes", T::Desc(DDSCAPS_SYSTEMMEMORY, 16384, 16384, plat::Format32()),
          DDERR_OUTOFMEMORY},
         {"pixel format size", WithFormatSize(good, 28), DDERR_INVALIDPARAMS},
-        {"24 bits", T::Desc(0, 8, 8, Masks(24, 0xFF0000, 0xFF00, 0xFF)), DDERR_INVALIDPIXELFORMAT},
-        {"odd masks", T::Desc(0, 8, 8, Masks(16, 0xF000, 0x0F00, 0x00FF)),
+        {"24 bits", T::Desc(0, 8, 8, plat::RgbFormat(24, 0xFF0000, 0xFF00, 0xFF)), DDERR_INVALIDPIXELFORMAT},
+        {"odd masks", T::Desc(0, 8, 8, plat::RgbFormat(16, 0xF000, 0x0F00, 0x00FF)),
          DDERR_INVALIDPIXELFORMAT},
         {"depth format on a colour surface", T::Desc(0, 8, 8, T::DepthFormat(16)),
          DDERR_INVALIDPIXELFORMAT},

@@ -9,17 +9,6 @@
 
 namespace {
 
-DDPIXELFORMAT Rgb(DWORD bits, DWORD r, DWORD g, DWORD b) {
-    DDPIXELFORMAT f{};
-    f.dwSize = sizeof f;
-    f.dwFlags = DDPF_RGB;
-    f.dwRGBBitCount = bits;
-    f.dwRBitMask = r;
-    f.dwGBitMask = g;
-    f.dwBBitMask = b;
-    return f;
-}
-
 // A channel widened to 8 bits bit by bit: bit 7 - i of the result is bit w - 1 - (i mod w)
 // of the channel, or the channel's top 8 bits when it is wider.
 int Widened(uint32_t pixel, uint32_t mask) {
@@ -48,10 +37,10 @@ const FormatCase kFormats[] = {
     {"5-6-5", plat::Format565()},
     {"5-5-5", plat::Format555()},
     {"8-8-8", plat::Format32()},
-    {"4-4-4", Rgb(16, 0x0F00, 0x00F0, 0x000F)},
-    {"3-3-2", Rgb(8, 0xE0, 0x1C, 0x03)},
-    {"10-10-10", Rgb(32, 0x3FF00000, 0x000FFC00, 0x000003FF)},
-    {"1-bit blue", Rgb(16, 0xF800, 0x07C0, 0x0001)},
+    {"4-4-4", plat::RgbFormat(16, 0x0F00, 0x00F0, 0x000F)},
+    {"3-3-2", plat::RgbFormat(8, 0xE0, 0x1C, 0x03)},
+    {"10-10-10", plat::RgbFormat(32, 0x3FF00000, 0x000FFC00, 0x000003FF)},
+    {"1-bit blue", plat::RgbFormat(16, 0xF800, 0x07C0, 0x0001)},
 };
 
 TEST(PixelsTest, PixelsWidenByBitReplication) {
@@ -121,7 +110,7 @@ TEST(PixelsTest, FillRectSetsExactlyItsPixels) {
         {"16-bit whole rows", plat::Format565(), 14, {0, 1, 14, 4}, 0xA5C3},
         {"16-bit one byte value", plat::Format565(), 13, {0, 0, 13, 5}, 0xFFFF},
         {"8-bit", plat::Format8Palettized(), 9, {1, 0, 8, 5}, 0x5A},
-        {"24-bit", Rgb(24, 0xFF0000, 0x00FF00, 0x0000FF), 7, {0, 2, 7, 5}, 0x123456},
+        {"24-bit", plat::RgbFormat(24, 0xFF0000, 0x00FF00, 0x0000FF), 7, {0, 2, 7, 5}, 0x123456},
         {"32-bit whole buffer", plat::Format32(), 5, {0, 0, 5, 5}, 0x89ABCDEF},
         {"empty", plat::Format565(), 6, {3, 2, 3, 4}, 0x7777},
     };
