@@ -76,6 +76,7 @@ inline HRESULT Device::Buffers(raster::Targets& out) {
             if (!depth || !raster::SupportsDepthBuffer(*depth))
                 return DDERR_INVALIDPIXELFORMAT;
             m_depth = depth;
+            m_depthSurface = ddraw::OwnSurface(z);
             m_targetsChanged = true;
         }
     }
@@ -83,6 +84,14 @@ inline HRESULT Device::Buffers(raster::Targets& out) {
     out.depth = m_depth;
     out.texture = m_textures[0].pixels;
     return D3D_OK;
+}
+
+Device::Versions Device::CurrentVersions() {
+    Versions v;
+    v.color = ddraw::SurfaceVersion(m_targetSurface);
+    v.depth = m_depthSurface ? ddraw::SurfaceVersion(*m_depthSurface) : 0;
+    v.texture = m_textures[0].own ? ddraw::SurfaceVersion(*m_textures[0].own) : 0;
+    return v;
 }
 
 HRESULT Device::Clear(DWORD count, LPD3DRECT rects, DWORD flags, D3DCOLOR color, D3DVALUE z,
@@ -103,6 +112,8 @@ HRESULT Device::Clear(DWORD count, LPD3DRECT rects, DWORD flags, D3DCOLOR color,
     raster::Clear(targets, m_state.Viewport(), count, rects, flags, color, z, stencil);
     if (flags & D3DCLEAR_TARGET)
         ddraw::SurfaceChanged(m_targetSurface);
+    if (flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL))
+        ddraw::SurfaceChanged(*m_depthSurface);
     return D3D_OK;
 }
 
@@ -129,11 +140,16 @@ HRESULT Device::Clear(DWORD count, LPD3DRECT rects, DWORD flags, D3DCOLOR color,
     raster::Targets targets;
     if (HRESULT hr = Buffers(targets); hr != D3D_OK)
         return hr;
+    targets.untouched = !m_targetsChanged && m_drawnVersions == CurrentVersions();
     m_pipeline.Draw(m_state.Record(), targets, p,
                     m_state.TakeChanges() |
                         (m_targetsChanged ? raster::kTargetsChanged : raster::kNoChanges));
     m_targetsChanged = false;
+    // The Z-buffer may be another device's too.
     ddraw::SurfaceChanged(m_targetSurface);
+    if (m_depthSurface)
+        ddraw::SurfaceChanged(*m_depthSurface);
+    m_drawnVersions = CurrentVersions();
     return D3D_OK;
 }
 

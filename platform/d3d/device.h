@@ -10,6 +10,9 @@
 
 #include <d3d.h>
 
+#include <cstdint>
+#include <optional>
+
 namespace plat::d3d {
 
 class Device final : public ComObject<IDirect3DDevice7> {
@@ -55,7 +58,16 @@ private:
     struct Texture {
         IDirectDrawSurface7* surface = nullptr; // one reference
         const PixelBuffer* pixels = nullptr;    // the surface's memory
+        ddraw::Surface* own = nullptr;          // the same surface, for its version
     };
+
+    // The surface versions of the target, its Z-buffer and the stage 0 texture: equal ones
+    // mean that nobody wrote any of them in between.
+    struct Versions {
+        uint64_t color = 0, depth = 0, texture = 0;
+        bool operator==(const Versions&) const = default;
+    };
+    Versions CurrentVersions();
 
     // The memory of the target, its Z-buffer and the stage 0 texture; an error result when
     // the target is lost or its Z-buffer cannot be drawn with.
@@ -70,10 +82,13 @@ private:
     ddraw::Surface& m_targetSurface;
     PixelBuffer* m_color;
     PixelBuffer* m_depth = nullptr; // null until a usable Z-buffer is found
+    ddraw::Surface* m_depthSurface = nullptr;
     Texture m_textures[raster::kMaxTextureStages];
     DeviceState m_state;
     raster::Pipeline m_pipeline;
     bool m_targetsChanged = true; // Buffers' result is not the one m_pipeline drew into last
+    // The versions as m_pipeline's last draw left them; none before it has drawn.
+    std::optional<Versions> m_drawnVersions;
     StridePrefetch m_nextVertices, m_nextIndices; // the next draw's arrays, guessed
     bool m_inScene = false;
 };

@@ -42,4 +42,8 @@ void SurfaceChanged(Surface& surface) {
     surface.Changed();
 }
 
+uint64_t SurfaceVersion(Surface& surface) {
+    return surface.Version();
+}
+
 } // namespace plat::ddraw

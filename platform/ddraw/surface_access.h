@@ -6,6 +6,8 @@
 
 #include "platform/core/pixels.h"
 
+#include <cstdint>
+
 namespace plat::ddraw {
 
 // The pixel memory of a surface made by this platform's DirectDraw; null for a null or
@@ -26,5 +28,9 @@ class Surface;
 Surface* OwnSurface(IDirectDrawSurface7* surface);
 bool SurfaceIsLost(const Surface& surface);
 void SurfaceChanged(Surface& surface);
+// A number that changes whenever the surface's pixels may have changed: every writer reports
+// its writes through SurfaceChanged (DirectDraw's own do), and while the surface is locked or
+// has a device context out the number is new at every call. Equal numbers: nobody wrote it.
+uint64_t SurfaceVersion(Surface& surface);
 
 } // namespace plat::ddraw

@@ -318,4 +318,62 @@ TEST_F(DrawingTest, ATextureModulatesTheParticle) {
     EXPECT_EQ(0xFFFFu, PixelAt(m_target.get(), 32, 23));
 }
 
+// A draw that repeats the one before it is left out while nothing else wrote the buffers; any
+// write in between, through any of DirectDraw's ways or a clear, has it drawn again.
+TEST_F(DrawingTest, ARepeatedDrawIsDrawnAgainAfterAnyWriteOfItsBuffers) {
+    enum class Write { Blt, Lock, ClearDepth, Texture };
+    // Equal depth passes, so that a draw made again shows in the colour; after a clear of the
+    // Z-buffer alone only the depth it writes can show it, and any depth passes.
+    const struct {
+        const char* name;
+        Write write;
+        DWORD func;
+    } cases[] = {{"a fill of the target", Write::Blt, D3DCMP_LESSEQUAL},
+                 {"a lock of the target", Write::Lock, D3DCMP_LESSEQUAL},
+                 {"a clear of the Z-buffer", Write::ClearDepth, D3DCMP_LESS},
+                 {"a fill of the texture", Write::Texture, D3DCMP_LESSEQUAL}};
+    for (const auto& c : cases) {
+        Ref<IDirectDrawSurface7> texture = NewTexture(2, 2);
+        Fill(texture.get(), 0x07E0); // green, before the device sees it
+        ASSERT_HR(D3D_OK, m_device->SetTexture(0, texture.get()));
+        ASSERT_HR(D3D_OK, m_device->SetRenderState(D3DRENDERSTATE_ZFUNC, c.func));
+        ASSERT_HR(D3D_OK, m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1, 0));
+        Place(0, 0, -8);
+        ASSERT_HR(D3D_OK, m_device->BeginScene());
+        ASSERT_HR(D3D_OK, DrawParticle());
+        ASSERT_EQ(0x07E0u, PixelAt(m_target.get(), 32, 23)) << c.name;
+        uint32_t expected = 0x07E0;
+        DDBLTFX fx{};
+        fx.dwSize = sizeof fx;
+        switch (c.write) {
+        case Write::Blt:
+            ASSERT_HR(DD_OK, m_target->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx));
+            break;
+        case Write::Lock: {
+            DDSURFACEDESC2 desc{};
+            desc.dwSize = sizeof desc;
+            ASSERT_HR(DD_OK, m_target->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr));
+            auto* row = static_cast<uint8_t*>(desc.lpSurface) + 23 * desc.lPitch;
+            reinterpret_cast<uint16_t*>(row)[32] = 0;
+            ASSERT_HR(DD_OK, m_target->Unlock(nullptr));
+            break;
+        }
+        case Write::ClearDepth:
+            ASSERT_HR(D3D_OK, m_device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1, 0));
+            break;
+        case Write::Texture:
+            fx.dwFillColor = 0xF800; // red
+            ASSERT_HR(DD_OK, texture->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx));
+            expected = 0xF800;
+            break;
+        }
+        ASSERT_HR(D3D_OK, DrawParticle());
+        ASSERT_HR(D3D_OK, m_device->EndScene());
+        EXPECT_EQ(expected, PixelAt(m_target.get(), 32, 23)) << c.name;
+        if (c.write == Write::ClearDepth) {
+            EXPECT_NE(0xFFFFu, PixelAt(ZBuffer(), 32, 23)) << c.name;
+        }
+    }
+}
+
 } // namespace
