@@ -35,12 +35,11 @@ inline DepthMode DepthModeOf(const PixelSetup& s) {
 // range of 0..max already, so that the test need not clamp it.
 inline bool DepthInRange(const FixedPlane& z, uint32_t max, int64_t x0, int64_t y0, int64_t x1,
                          int64_t y1) {
+    // A plane's least and greatest values over a rectangle lie at corners its steps pick.
     const int64_t limit = (static_cast<int64_t>(max) + 1) << kDepthFractionBits;
-    for (int64_t x : {x0, x1})
-        for (int64_t y : {y0, y1})
-            if (int64_t v = z.At(x, y); v < 0 || v >= limit)
-                return false;
-    return true;
+    const int64_t lowX = z.dx < 0 ? x1 : x0, lowY = z.dy < 0 ? y1 : y0;
+    const int64_t highX = z.dx < 0 ? x0 : x1, highY = z.dy < 0 ? y0 : y1;
+    return z.At(lowX, lowY) >= 0 && z.At(highX, highY) < limit;
 }
 
 inline uint32_t ClampDepth(int64_t z, uint32_t max) {

@@ -61,13 +61,13 @@ struct Edge {
 };
 
 inline Edge MakeEdge(const ScreenVertex& p, const ScreenVertex& q, int x, int y) {
-    const int64_t dx = q.x - p.x, dy = q.y - p.y;
+    // The box's corner lies within the vertices' extent of p, so that every factor is small.
+    const int32_t dx = q.x - p.x, dy = q.y - p.y;
     const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
-    const int64_t a = -kSubpixelScale * dy;
-    const int64_t e = a * x + dx * (static_cast<int64_t>(y) * kSubpixelScale - p.y) + dy * p.x -
-                      (topLeft ? 0 : 1);
-    return {Ramp(static_cast<int32_t>(e), static_cast<int32_t>(a)),
-            static_cast<int32_t>(kSubpixelScale * dx), static_cast<int32_t>(kLanes * a)};
+    const int32_t a = -kSubpixelScale * dy;
+    const int32_t e =
+        dx * (y * kSubpixelScale - p.y) + dy * (p.x - x * kSubpixelScale) - (topLeft ? 0 : 1);
+    return {Ramp(e, a), kSubpixelScale * dx, kLanes * a};
 }
 
 // All ones in the 16-bit lanes whose pixel centre lies outside one of the edges.
@@ -181,25 +181,15 @@ bool DrawSmall(const PixelSetup& s, const ScreenVertex& v0, const ScreenVertex& 
     const __m128i lastInBox = _mm_cmpgt_epi16(
         _mm_set1_epi16(static_cast<int16_t>(width - (groups - 1) * kLanes)), laneIndex);
 
-    for (int y = box.top; y <= box.bottom; ++y) {
-        const __m128i colors =
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(repeated[y & 3] + phase));
-        Lanes g0 = e0, g1 = e1, g2 = e2;
-        int64_t zGroup = zRow;
-        for (int group = 0; group < groups; ++group) {
-            const int x = group * kLanes * 2;
-            const __m128i inBox = group == groups - 1 ? lastInBox : _mm_set1_epi16(-1);
-            __m128i written = _mm_andnot_si128(Outside(g0, g1, g2), inBox);
-            if constexpr (kDepth)
-                written = depthGroup.Test(depth + x, zGroup, written);
-            Store(color + x, Select(written, colors, Load(color + x)));
-            if (group + 1 < groups) {
-                g0 = Add(g0, _mm_set1_epi32(edges[0].groupStep));
-                g1 = Add(g1, _mm_set1_epi32(edges[1].groupStep));
-                g2 = Add(g2, _mm_set1_epi32(edges[2].groupStep));
-                zGroup += kLanes * z.dx;
-            }
-        }
+    // The eight pixels from byte x of the current rows, of which those in inBox may be written.
+    const auto drawGroup = [&](const Lanes& g0, const Lanes& g1, const Lanes& g2, int64_t zGroup,
+                               int x, __m128i inBox, __m128i colors) {
+        __m128i written = _mm_andnot_si128(Outside(g0, g1, g2), inBox);
+        if constexpr (kDepth)
+            written = depthGroup.Test(depth + x, zGroup, written);
+        Store(color + x, Select(written, colors, Load(color + x)));
+    };
+    const auto nextRow = [&] {
         e0 = Add(e0, rowStep0);
         e1 = Add(e1, rowStep1);
         e2 = Add(e2, rowStep2);
@@ -207,6 +197,32 @@ bool DrawSmall(const PixelSetup& s, const ScreenVertex& v0, const ScreenVertex& 
         color += colorPitch;
         if constexpr (kDepth)
             depth += depthPitch;
+    };
+    const auto rowColors = [&](int y) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(repeated[y & 3] + phase));
+    };
+
+    // Boxes of up to eight pixels across, every particle's, take one group a row.
+    if (groups == 1) {
+        for (int y = box.top; y <= box.bottom; ++y, nextRow())
+            drawGroup(e0, e1, e2, zRow, 0, lastInBox, rowColors(y));
+        return true;
+    }
+    const __m128i groupStep0 = _mm_set1_epi32(edges[0].groupStep),
+                  groupStep1 = _mm_set1_epi32(edges[1].groupStep),
+                  groupStep2 = _mm_set1_epi32(edges[2].groupStep);
+    for (int y = box.top; y <= box.bottom; ++y, nextRow()) {
+        const __m128i colors = rowColors(y);
+        Lanes g0 = e0, g1 = e1, g2 = e2;
+        int64_t zGroup = zRow;
+        for (int group = 0; group < groups - 1; ++group) {
+            drawGroup(g0, g1, g2, zGroup, group * kLanes * 2, _mm_set1_epi16(-1), colors);
+            g0 = Add(g0, groupStep0);
+            g1 = Add(g1, groupStep1);
+            g2 = Add(g2, groupStep2);
+            zGroup += kLanes * z.dx;
+        }
+        drawGroup(g0, g1, g2, zGroup, (groups - 1) * kLanes * 2, lastInBox, colors);
     }
     return true;
 }
