@@ -2,24 +2,29 @@
 #pragma once
 
 #include "platform/raster/clip_vertex.h"
+#include "platform/raster/vector_math.h"
 
 #include <cstdint>
+#include <immintrin.h>
 
 namespace plat::raster {
 
 inline constexpr int kClipPlanes = 6;
 inline constexpr int kMaxClippedVertices = 3 + kClipPlanes;
 
-// The planes v lies outside of (NaN counts as outside every one), in ClipTriangle's order:
-// near, far, left, right, bottom, top; each "not inside" so that NaN is outside.
-inline uint32_t Outcode(const ClipVertex& v, float guardX, float guardY) {
-    float gx = guardX * v.w, gy = guardY * v.w;
-    return static_cast<uint32_t>(!(v.z >= 0.0f)) |
-           static_cast<uint32_t>(!(v.w - v.z >= 0.0f)) << 1 |
-           static_cast<uint32_t>(!(v.x + gx >= 0.0f)) << 2 |
-           static_cast<uint32_t>(!(gx - v.x >= 0.0f)) << 3 |
-           static_cast<uint32_t>(!(v.y + gy >= 0.0f)) << 4 |
-           static_cast<uint32_t>(!(gy - v.y >= 0.0f)) << 5;
+// The planes a vertex at clip position c = (x, y, z, w) lies outside of, in ClipTriangle's
+// order: near, far, left, right, bottom, top, with guard = (guardX, guardX, guardY, guardY).
+// Each bit is "not d >= 0" for the plane's distance d, so that a NaN distance is outside; the
+// distances are ClipTriangle's, four at a time (gx + x is x + gx, gx + -x is gx - x, and
+// z - 0 is z as far as the sign test can tell).
+inline uint32_t Outcode(Float4 c, Float4 guard) {
+    const Float4 zero = {0.0f, 0.0f, 0.0f, 0.0f}, alternate = {1.0f, -1.0f, 1.0f, -1.0f};
+    const Float4 sides =
+        guard * Broadcast<3>(c) + __builtin_shufflevector(c, c, 0, 0, 1, 1) * alternate;
+    const Float4 depth =
+        __builtin_shufflevector(c, c, 2, 3, 2, 3) - __builtin_shufflevector(zero, c, 2, 6, 3, 7);
+    return static_cast<uint32_t>(_mm_movemask_ps(_mm_cmpnge_ps(depth, zero)) & 3) |
+           static_cast<uint32_t>(_mm_movemask_ps(_mm_cmpnge_ps(sides, zero))) << 2;
 }
 
 // Clips the triangle against the planes of mask; returns the vertex count of the convex

@@ -1,7 +1,8 @@
 // The set-up kept between draws.
 #include "platform/raster/draw_cache.h"
 
-#include "platform/raster/same_bytes.h"
+#include <bit>
+#include <immintrin.h>
 
 namespace plat::raster {
 
@@ -16,40 +17,111 @@ const PixelSetup* DrawCache::Pixels(const State& state, const Targets& targets) 
     return m_drawable ? &m_pixels : nullptr;
 }
 
+namespace {
+
+using Bits4 = uint32_t __attribute__((vector_size(16)));
+
+Bits4 Difference(Float4 a, Float4 b) {
+    return std::bit_cast<Bits4>(a) ^ std::bit_cast<Bits4>(b);
+}
+
+bool None(Bits4 difference) {
+    const __m128i bits = std::bit_cast<__m128i>(difference);
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(bits, _mm_setzero_si128())) == 0xFFFF;
+}
+
+} // namespace
+
+// Inline: Vertices, its one caller, runs it on every draw.
+inline bool DrawCache::RowsKept(const State& state) const {
+    // Draws that move an object without turning it, such as the particles of a burst, change
+    // the world's last row only. The view comes under the lighting's changes (raster.h), so
+    // it is compared only while those are unchecked.
+    Bits4 difference = {0, 0, 0, 0};
+#pragma GCC unroll 3
+    for (int i = 0; i < 3; ++i)
+        difference |= Difference(Row(state.world, i), m_worldRows[i]);
+#pragma GCC unroll 4
+    for (int i = 0; i < 4; ++i)
+        difference |= Difference(Row(state.projection, i), m_projection.row[i]);
+    if (m_unchecked & kLightingChanged)
+#pragma GCC unroll 4
+        for (int i = 0; i < 4; ++i)
+            difference |= Difference(Row(state.view, i), m_view.row[i]);
+    return None(difference);
+}
+
 const VertexSetup& DrawCache::Vertices(const State& state, DWORD vertexFormat) {
-    if (!m_stagesKnown || vertexFormat != m_stagesFormat) {
-        m_vertices = PrepareVertices(state, vertexFormat);
-        m_triangles = PrepareTriangles(state, m_vertices.guardX, m_vertices.guardY);
-        m_stagesKnown = true;
-        m_stagesFormat = vertexFormat;
+    if (!m_stagesKnown || vertexFormat != m_stagesFormat)
+        PrepareStages(state, vertexFormat);
+    if (m_matricesKnown && RowsKept(state))
+        SetMatrices(state, 3, m_vertices);
+    else
+        RemakeMatrices(state);
+    if (m_vertices.lighting &&
+        !(m_litKnown && !(m_unchecked & kLightingChanged) && vertexFormat == m_litFormat))
+        UpdateLighting(state, vertexFormat);
+    return m_vertices;
+}
+
+void DrawCache::PrepareStages(const State& state, DWORD vertexFormat) {
+    PrepareVertices(state, vertexFormat, m_vertices);
+    m_litKnown = false;
+    m_triangles = PrepareTriangles(state, m_vertices.guard[0], m_vertices.guard[2]);
+    m_stagesKnown = true;
+    m_stagesFormat = vertexFormat;
+}
+
+void DrawCache::RemakeMatrices(const State& state) {
+    SetMatrices(state, 0, m_vertices);
+    for (int i = 0; i < 3; ++i)
+        m_worldRows[i] = Row(state.world, i);
+    for (int i = 0; i < 4; ++i) {
+        m_view.row[i] = Row(state.view, i);
+        m_projection.row[i] = Row(state.projection, i);
     }
-    SetMatrices(state, m_vertices);
-    if (!m_vertices.lighting)
-        return m_vertices;
-    bool changed = UpdateNormalMatrix();
-    changed = UpdateLighting(state, vertexFormat) || changed;
-    m_vertices.normalMatrix = m_normalMatrix;
+    m_matricesKnown = true;
+    m_linearCurrent = false;
+    m_litKnown = false;
+}
+
+void DrawCache::UpdateLighting(const State& state, DWORD vertexFormat) {
+    bool changed = !m_linearCurrent && UpdateNormalMatrix();
+    changed = UpdateLights(state, vertexFormat) || changed;
     if (changed || vertexFormat != m_memoFormat ||
         m_vertices.normalizeNormals != m_memoNormalizes) {
         m_memo.valid = false;
         m_memoFormat = vertexFormat;
         m_memoNormalizes = m_vertices.normalizeNormals;
     }
-    return m_vertices;
+    m_litKnown = true;
+    m_litFormat = vertexFormat;
 }
 
 bool DrawCache::UpdateNormalMatrix() {
-    const D3DMATRIX& m = m_vertices.worldView;
-    const Linear3 linear = {{m._11, m._12, m._13, m._21, m._22, m._23, m._31, m._32, m._33}};
-    if (m_normalKnown && SameBytes(linear, m_linear))
+    constexpr Bits4 kUpper3 = {~0u, ~0u, ~0u, 0u};
+    const Float4* rows = m_vertices.worldView.row;
+    Bits4 linear[3];
+    Bits4 difference = {0, 0, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+        linear[i] = std::bit_cast<Bits4>(rows[i]) & kUpper3;
+        difference |= linear[i] ^ std::bit_cast<Bits4>(m_linear[i]);
+    }
+    m_linearCurrent = true;
+    if (m_normalKnown && None(difference))
         return false;
-    m_linear = linear;
-    m_normalMatrix = NormalMatrix(m);
+    Mat3 m;
+    for (int i = 0; i < 3; ++i) {
+        m_linear[i] = std::bit_cast<Float4>(linear[i]);
+        for (int j = 0; j < 3; ++j)
+            m.m[i][j] = rows[i][j];
+    }
+    m_vertices.normalMatrix = NormalMatrix(m);
     m_normalKnown = true;
     return true;
 }
 
-bool DrawCache::UpdateLighting(const State& state, DWORD vertexFormat) {
+bool DrawCache::UpdateLights(const State& state, DWORD vertexFormat) {
     const bool unchecked = (m_unchecked & kLightingChanged) || vertexFormat != m_lightingFormat;
     m_unchecked &= ~kLightingChanged;
     m_lightingFormat = vertexFormat;

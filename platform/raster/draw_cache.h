@@ -37,9 +37,16 @@ public:
     }
 
 private:
-    // Brings the normal matrix and the lighting up to date; true when either changed.
+    // Whether the inputs of the first three rows of m_vertices' matrices are those of state.
+    bool RowsKept(const State& state) const;
+    // The slow paths of Vertices: the stages made again, all rows of the matrices made
+    // again, and the normal matrix, the lighting and the memo brought up to date.
+    void PrepareStages(const State& state, DWORD vertexFormat);
+    void RemakeMatrices(const State& state);
+    void UpdateLighting(const State& state, DWORD vertexFormat);
+    // Bring the normal matrix and the lights up to date; true when they changed.
     bool UpdateNormalMatrix();
-    bool UpdateLighting(const State& state, DWORD vertexFormat);
+    bool UpdateLights(const State& state, DWORD vertexFormat);
 
     uint32_t m_unchecked = kAllChanges; // changes not yet checked against the entries
 
@@ -47,24 +54,31 @@ private:
     PixelSetup m_pixels;
     bool m_drawable = false;
 
-    struct Linear3 {
-        float m[9];
-    };
-
     // The vertex and triangle stages apart from the matrices depend on the render and
     // texture stage states, the viewport and the vertex format only.
     VertexSetup m_vertices;
     TriangleSetup m_triangles{};
     bool m_stagesKnown = false;
     DWORD m_stagesFormat = 0;
-    Linear3 m_linear{}; // the world-view's upper 3 x 3 that m_normalMatrix belongs to
-    Mat3 m_normalMatrix{};
+    // What the first three rows of m_vertices' matrices were made from: the world's first
+    // three rows, the view and the projection.
+    Float4 m_worldRows[3] = {};
+    Matrix4 m_view{}, m_projection{};
+    bool m_matricesKnown = false;
+    // The world-view's upper 3 x 3 that the normal matrix belongs to: its first three rows
+    // with the fourth lanes cleared; current when those rows were not made again since.
+    Float4 m_linear[3] = {};
     bool m_normalKnown = false;
+    bool m_linearCurrent = false;
     std::optional<Lighting> m_lighting;
     DWORD m_lightingFormat = 0; // the vertex format m_lighting was checked for
     LitVertexMemo m_memo;
     DWORD m_memoFormat = 0;
     bool m_memoNormalizes = false;
+    // The normal matrix, the lighting and the memo were brought up to date for m_litFormat,
+    // and neither the stages nor the matrices' first rows were made again since.
+    bool m_litKnown = false;
+    DWORD m_litFormat = 0;
 };
 
 } // namespace plat::raster

@@ -18,6 +18,8 @@ template <class T> inline bool SameBytes(const T& a, const T& b) {
     const auto* y = reinterpret_cast<const unsigned char*>(&b);
     Bytes16 difference = {0, 0};
     size_t i = 0;
+    // Unrolled, so that the whole comparison is straight-line code.
+#pragma GCC unroll 16
     for (; i + sizeof(Bytes16) <= sizeof(T); i += sizeof(Bytes16)) {
         Bytes16 u, v;
         std::memcpy(&u, x + i, sizeof u);
@@ -25,6 +27,7 @@ template <class T> inline bool SameBytes(const T& a, const T& b) {
         difference |= u ^ v;
     }
     uint64_t rest = difference[0] | difference[1];
+#pragma GCC unroll 4
     for (; i < sizeof(T); i += sizeof(uint32_t)) {
         uint32_t u, v;
         std::memcpy(&u, x + i, sizeof u);

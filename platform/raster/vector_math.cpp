@@ -2,7 +2,6 @@
 #include "platform/raster/vector_math.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace plat::raster {
 
@@ -13,27 +12,11 @@ Vec3 Normalize(Vec3 v) {
     return v * (1.0f / std::sqrt(lengthSquared));
 }
 
-D3DMATRIX Multiply(const D3DMATRIX& a, const D3DMATRIX& b) {
-    // Row i of the product is the rows of b weighted by row i of a, four lanes at once; each
-    // lane adds its four products in the same order as the scalar formula.
-    using Float4 = float __attribute__((vector_size(16)));
-    float x[4][4];
-    Float4 y[4], r[4];
-    std::memcpy(x, &a, sizeof x);
-    std::memcpy(y, &b, sizeof y);
-    for (int i = 0; i < 4; ++i)
-        r[i] = x[i][0] * y[0] + x[i][1] * y[1] + x[i][2] * y[2] + x[i][3] * y[3];
-    D3DMATRIX out;
-    std::memcpy(&out, r, sizeof out);
-    return out;
-}
-
 Mat3 Linear(const D3DMATRIX& a) {
     return {{{a._11, a._12, a._13}, {a._21, a._22, a._23}, {a._31, a._32, a._33}}};
 }
 
-Mat3 NormalMatrix(const D3DMATRIX& a) {
-    Mat3 m = Linear(a);
+Mat3 NormalMatrix(const Mat3& m) {
     // The cofactor matrix is the inverse transpose times the determinant.
     Mat3 c;
     for (int i = 0; i < 3; ++i)

@@ -4,6 +4,9 @@
 
 #include <d3d.h>
 
+#include <cstring>
+#include <immintrin.h>
+
 namespace plat::raster {
 
 struct Vec3 {
@@ -49,12 +52,47 @@ inline Vec3 TransformPoint(Vec3 p, const D3DMATRIX& a) {
             p.x * a._13 + p.y * a._23 + p.z * a._33 + a._43};
 }
 
-// a x b, row-major.
-D3DMATRIX Multiply(const D3DMATRIX& a, const D3DMATRIX& b);
+// Four floats in one vector register.
+using Float4 = float __attribute__((vector_size(16)));
+
+// v's lane i in all four lanes. The integer shuffle takes a source and a destination
+// register, where the float one overwrites its source and needs a copy first.
+template <int i> inline Float4 Broadcast(Float4 v) {
+    return _mm_castsi128_ps(_mm_shuffle_epi32(_mm_castps_si128(v), i * 0x55));
+}
+
+// A 4 x 4 matrix as four rows of lanes.
+struct Matrix4 {
+    Float4 row[4];
+};
+
+// Row i of a.
+inline Float4 Row(const D3DMATRIX& a, int i) {
+    Float4 r;
+    std::memcpy(&r, reinterpret_cast<const unsigned char*>(&a) + i * sizeof r, sizeof r);
+    return r;
+}
+
+// Row vectors times matrices, four lanes at once: each lane adds its products in the order
+// of the scalar formula, ((a0 b0 + a1 b1) + a2 b2) + a3 b3, so that the results are the
+// scalar ones, bit for bit.
+//
+// The row vector (x, y, z, 1) times m for p = (x, y, z, any): x, y, z and w in the lanes.
+inline Float4 TransformPoint(Float4 p, const Matrix4& m) {
+    return Broadcast<0>(p) * m.row[0] + Broadcast<1>(p) * m.row[1] + Broadcast<2>(p) * m.row[2] +
+           m.row[3];
+}
+
+// The row vector x times m.
+inline Float4 Transform(Float4 x, const D3DMATRIX& m) {
+    return Broadcast<0>(x) * Row(m, 0) + Broadcast<1>(x) * Row(m, 1) + Broadcast<2>(x) * Row(m, 2) +
+           Broadcast<3>(x) * Row(m, 3);
+}
+
 // The upper-left 3 x 3 of a: how it moves directions.
 Mat3 Linear(const D3DMATRIX& a);
-// The inverse transpose of the upper-left 3 x 3 of a, which carries normals; zero when a is
-// singular there.
-Mat3 NormalMatrix(const D3DMATRIX& a);
+// The inverse transpose of m, which carries normals where m carries directions; zero when m
+// is singular.
+Mat3 NormalMatrix(const Mat3& m);
 
 } // namespace plat::raster

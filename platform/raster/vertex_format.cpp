@@ -24,7 +24,7 @@ bool VertexFormatValid(DWORD vertexFormat) {
 
 VertexLayout DecodeVertexFormat(DWORD vertexFormat) {
     VertexLayout layout;
-    int offset = 3 * sizeof(float);
+    int offset = kPositionBytes;
     if (vertexFormat & D3DFVF_NORMAL) {
         layout.normal = offset;
         offset += 3 * sizeof(float);
@@ -37,6 +37,7 @@ VertexLayout DecodeVertexFormat(DWORD vertexFormat) {
         layout.specular = offset;
         offset += sizeof(DWORD);
     }
+    layout.lightingWords = (offset - kPositionBytes) / static_cast<int>(sizeof(DWORD));
     layout.texCoordSets = TexCoordSets(vertexFormat);
     if (layout.texCoordSets > 0)
         layout.texCoords = offset;

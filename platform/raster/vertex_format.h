@@ -5,6 +5,9 @@
 
 namespace plat::raster {
 
+// Every vertex starts with its position, three floats.
+inline constexpr int kPositionBytes = 3 * sizeof(float);
+
 struct VertexLayout {
     DWORD stride = 0;
     int normal = -1; // byte offsets; -1 when the format lacks the component
@@ -12,6 +15,9 @@ struct VertexLayout {
     int specular = -1;
     int texCoords = -1; // the first pair of texture coordinates
     int texCoordSets = 0;
+    // The words right after the position: the normal, diffuse and specular colour that the
+    // format has, in this order; what lighting reads from a vertex.
+    int lightingWords = 0;
 };
 
 // The layout of a format that VertexFormatValid accepts.

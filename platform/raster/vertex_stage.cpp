@@ -3,8 +3,9 @@
 
 #include "platform/raster/clipper.h"
 
-#include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <iterator>
 
 namespace plat::raster {
 
@@ -29,47 +30,112 @@ void Store(const Rgb& c, float out[3]) {
     out[2] = c.b;
 }
 
-// The memo's key for a vertex: the words lighting reads from it, zero where the format has
-// none (the format is fixed while the memo holds).
-void MemoKey(const VertexLayout& layout, const uint8_t* in, uint32_t key[]) {
-    for (int i = 0; i < LitVertexMemo::kKeyWords; ++i)
-        key[i] = 0;
-    if (layout.normal >= 0)
-        std::memcpy(key, in + layout.normal, 3 * sizeof(float));
-    if (layout.diffuse >= 0)
-        std::memcpy(key + 3, in + layout.diffuse, sizeof(D3DCOLOR));
-    if (layout.specular >= 0)
-        std::memcpy(key + 4, in + layout.specular, sizeof(D3DCOLOR));
+uint32_t ReadWord(const uint8_t* p) {
+    uint32_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
 }
 
-// True, with the colours written to v, when the memo holds this vertex's key; otherwise
-// takes the key in for Remember.
-bool Recall(LitVertexMemo& memo, const VertexLayout& layout, const uint8_t* in, ClipVertex& v) {
-    uint32_t key[LitVertexMemo::kKeyWords];
-    MemoKey(layout, in, key);
-    const uint32_t difference = (key[0] ^ memo.key[0]) | (key[1] ^ memo.key[1]) |
-                                (key[2] ^ memo.key[2]) | (key[3] ^ memo.key[3]) |
-                                (key[4] ^ memo.key[4]);
-    if (memo.valid && difference == 0) {
-        std::copy(memo.colors, memo.colors + 3, v.diffuse);
-        std::copy(memo.colors + 3, memo.colors + 6, v.specular);
-        return true;
+float ReadFloat(const uint8_t* p) {
+    float f;
+    std::memcpy(&f, p, sizeof f);
+    return f;
+}
+
+// Where the vertex's colours sit in a ClipVertex: one copy fills both.
+constexpr size_t kColorsOffset = offsetof(ClipVertex, diffuse);
+static_assert(offsetof(ClipVertex, specular) == kColorsOffset + sizeof(ClipVertex::diffuse) &&
+              sizeof(LitVertexMemo::colors) == 2 * sizeof(ClipVertex::diffuse));
+
+// True, with the colours written to v, when the memo holds the words lighting reads from this
+// vertex; words is the format's lightingWords, fixed while the memo holds.
+template <int words> bool Recall(const LitVertexMemo& memo, const uint8_t* in, ClipVertex& v) {
+    if (!memo.valid)
+        return false;
+    uint32_t difference = 0;
+#pragma GCC unroll 5
+    for (int i = 0; i < words; ++i)
+        difference |= ReadWord(in + kPositionBytes + i * sizeof(uint32_t)) ^ memo.key[i];
+    if (difference != 0)
+        return false;
+    std::memcpy(reinterpret_cast<unsigned char*>(&v) + kColorsOffset, memo.colors,
+                sizeof memo.colors);
+    return true;
+}
+
+// The colours of one vertex, its own or lit, kept in memo (when not null) for the vertices
+// after it. Out of line, as the few vertices that need it are not worth the registers it
+// would take from TransformFormat's loop.
+[[gnu::noinline]] void Shade(const VertexSetup& s, const Lighting* lighting, LitVertexMemo* memo,
+                             const uint8_t* in, ClipVertex& v) {
+    const VertexLayout& layout = s.layout;
+    const Rgb white{1.0f, 1.0f, 1.0f}, black{0.0f, 0.0f, 0.0f};
+    Rgb diffuse = layout.diffuse >= 0 ? ReadColor(in + layout.diffuse) : white;
+    Rgb specular = layout.specular >= 0 ? ReadColor(in + layout.specular) : black;
+    if (lighting) {
+        Vec3 n{0.0f, 0.0f, 0.0f};
+        if (layout.normal >= 0) {
+            n = TransformDirection(ReadVec3(in + layout.normal), s.normalMatrix);
+            if (s.normalizeNormals)
+                n = Normalize(n);
+        }
+        const Vec3 p = ReadVec3(in);
+        const Float4 q = TransformPoint(Float4{p.x, p.y, p.z, 0.0f}, s.worldView);
+        const Rgb vertexDiffuse = diffuse, vertexSpecular = specular;
+        lighting->Light({q[0], q[1], q[2]}, n, vertexDiffuse, vertexSpecular, diffuse, specular);
     }
-    std::copy(key, key + LitVertexMemo::kKeyWords, memo.key);
-    memo.valid = false;
-    return false;
+    Store(diffuse, v.diffuse);
+    Store(specular, v.specular);
+    if (!memo)
+        return;
+    std::memcpy(memo->key, in + kPositionBytes, layout.lightingWords * sizeof(uint32_t));
+    std::memcpy(memo->colors, reinterpret_cast<const unsigned char*>(&v) + kColorsOffset,
+                sizeof memo->colors);
+    memo->valid = true;
 }
 
-void Remember(LitVertexMemo& memo, const ClipVertex& v) {
-    std::copy(v.diffuse, v.diffuse + 3, memo.colors);
-    std::copy(v.specular, v.specular + 3, memo.colors + 3);
-    memo.valid = true;
+// TransformVertices for a format with words lighting words, which the lit-vertex memo
+// compares.
+template <int words>
+void TransformFormat(const VertexSetup& s, const Lighting* lighting, LitVertexMemo* memo,
+                     const uint8_t* in, DWORD count, ClipVertex* __restrict out) {
+    const DWORD stride = s.layout.stride;
+    const Matrix4& m = s.worldViewProjection;
+    // Without texture coordinates a vertex reads its position's first two words and keeps
+    // none of their bits: (0, 0).
+    const bool hasTexCoords = s.texCoordOffset >= 0;
+    const size_t texCoordOffset = hasTexCoords ? static_cast<size_t>(s.texCoordOffset) : 0;
+    const uint64_t texCoordMask = hasTexCoords ? ~uint64_t{0} : 0;
+    for (ClipVertex* v = out; v != out + count; ++v, in += stride) {
+        // With lighting words after it, the position and the first of them make 16 bytes
+        // inside the vertex, read at once.
+        Float4 p;
+        if constexpr (words > 0)
+            std::memcpy(&p, in, sizeof p);
+        else
+            p = Float4{ReadFloat(in), ReadFloat(in + 4), ReadFloat(in + 8), 0.0f};
+        const Float4 c = TransformPoint(p, m);
+        v->x = c[0];
+        v->y = c[1];
+        v->z = c[2];
+        v->w = c[3];
+        v->outcode = Outcode(c, s.guard);
+        uint64_t uvBits;
+        std::memcpy(&uvBits, in + texCoordOffset, sizeof uvBits);
+        uvBits &= texCoordMask;
+        float uv[2];
+        std::memcpy(uv, &uvBits, sizeof uv);
+        v->u = uv[0];
+        v->v = uv[1];
+        if (!memo || !Recall<words>(*memo, in, *v))
+            Shade(s, lighting, memo, in, *v);
+    }
 }
 
 } // namespace
 
-VertexSetup PrepareVertices(const State& state, DWORD vertexFormat) {
-    VertexSetup s;
+void PrepareVertices(const State& state, DWORD vertexFormat, VertexSetup& s) {
+    s.texCoordOffset = -1;
     s.layout = DecodeVertexFormat(vertexFormat);
     // The low word of the index picks the set; the high word holds generation flags, which
     // the pipeline does not offer.
@@ -78,57 +144,23 @@ VertexSetup PrepareVertices(const State& state, DWORD vertexFormat) {
         s.texCoordOffset = s.layout.texCoords + set * 2 * static_cast<int>(sizeof(float));
     s.lighting = state.renderState[D3DRENDERSTATE_LIGHTING] != 0;
     s.normalizeNormals = state.renderState[D3DRENDERSTATE_NORMALIZENORMALS] != 0;
-    s.guardX = 1.0f + 2.0f * kGuardBandPixels / static_cast<float>(state.viewport.dwWidth);
-    s.guardY = 1.0f + 2.0f * kGuardBandPixels / static_cast<float>(state.viewport.dwHeight);
-    return s;
-}
-
-void SetMatrices(const State& state, VertexSetup& s) {
-    s.worldView = Multiply(state.world, state.view);
-    s.worldViewProjection = Multiply(s.worldView, state.projection);
+    const float guardX =
+        1.0f + 2.0f * kGuardBandPixels / static_cast<float>(state.viewport.dwWidth);
+    const float guardY =
+        1.0f + 2.0f * kGuardBandPixels / static_cast<float>(state.viewport.dwHeight);
+    s.guard = Float4{guardX, guardX, guardY, guardY};
 }
 
 void TransformVertices(const VertexSetup& s, const Lighting* lighting, LitVertexMemo* memo,
                        const void* vertices, DWORD count, ClipVertex* out) {
-    const VertexLayout& layout = s.layout;
-    const D3DMATRIX& m = s.worldViewProjection;
-    const uint8_t* in = static_cast<const uint8_t*>(vertices);
-    const Rgb white{1.0f, 1.0f, 1.0f}, black{0.0f, 0.0f, 0.0f};
-    for (DWORD i = 0; i < count; ++i, in += layout.stride) {
-        ClipVertex& v = out[i];
-        Vec3 p = ReadVec3(in);
-        v.x = p.x * m._11 + p.y * m._21 + p.z * m._31 + m._41;
-        v.y = p.x * m._12 + p.y * m._22 + p.z * m._32 + m._42;
-        v.z = p.x * m._13 + p.y * m._23 + p.z * m._33 + m._43;
-        v.w = p.x * m._14 + p.y * m._24 + p.z * m._34 + m._44;
-        v.outcode = Outcode(v, s.guardX, s.guardY);
-
-        if (!memo || !Recall(*memo, layout, in, v)) {
-            Rgb diffuse = layout.diffuse >= 0 ? ReadColor(in + layout.diffuse) : white;
-            Rgb specular = layout.specular >= 0 ? ReadColor(in + layout.specular) : black;
-            if (lighting) {
-                Vec3 n{0.0f, 0.0f, 0.0f};
-                if (layout.normal >= 0) {
-                    n = TransformDirection(ReadVec3(in + layout.normal), s.normalMatrix);
-                    if (s.normalizeNormals)
-                        n = Normalize(n);
-                }
-                Rgb vertexDiffuse = diffuse, vertexSpecular = specular;
-                lighting->Light(TransformPoint(p, s.worldView), n, vertexDiffuse, vertexSpecular,
-                                diffuse, specular);
-            }
-            Store(diffuse, v.diffuse);
-            Store(specular, v.specular);
-            if (memo)
-                Remember(*memo, v);
-        }
-
-        float uv[2] = {0.0f, 0.0f};
-        if (s.texCoordOffset >= 0)
-            std::memcpy(uv, in + s.texCoordOffset, sizeof uv);
-        v.u = uv[0];
-        v.v = uv[1];
-    }
+    using Transformer = void (*)(const VertexSetup&, const Lighting*, LitVertexMemo*,
+                                 const uint8_t*, DWORD, ClipVertex*);
+    static constexpr Transformer kTransformers[] = {TransformFormat<0>, TransformFormat<1>,
+                                                    TransformFormat<2>, TransformFormat<3>,
+                                                    TransformFormat<4>, TransformFormat<5>};
+    static_assert(std::size(kTransformers) == LitVertexMemo::kKeyWords + 1);
+    kTransformers[s.layout.lightingWords](s, lighting, memo, static_cast<const uint8_t*>(vertices),
+                                          count, out);
 }
 
 } // namespace plat::raster

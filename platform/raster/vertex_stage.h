@@ -12,18 +12,28 @@ namespace plat::raster {
 struct VertexSetup {
     VertexLayout layout;
     int texCoordOffset = -1; // the stage 0 coordinate set; -1 reads (0, 0)
-    D3DMATRIX worldViewProjection;
-    D3DMATRIX worldView;
+    Matrix4 worldViewProjection;
+    Matrix4 worldView;
     Mat3 normalMatrix;
     bool lighting = false;
     bool normalizeNormals = false;
-    float guardX = 1.0f, guardY = 1.0f; // the guard band: |x| <= guardX * w, |y| <= guardY * w
+    // (guardX, guardX, guardY, guardY) of the guard band: |x| <= guardX w, |y| <= guardY w.
+    Float4 guard = {1.0f, 1.0f, 1.0f, 1.0f};
 };
 
-// Everything but the matrices, which SetMatrices fills in, and the normal matrix, which
-// the caller fills in with NormalMatrix(worldView) when lighting is on.
-VertexSetup PrepareVertices(const State& state, DWORD vertexFormat);
-void SetMatrices(const State& state, VertexSetup& setup);
+// Fills in everything but the matrices, which SetMatrices fills in, and the normal matrix,
+// which the caller fills in from worldView when lighting is on.
+void PrepareVertices(const State& state, DWORD vertexFormat, VertexSetup& setup);
+// Rows firstRow to 3 of worldView and worldViewProjection. Row i of a product is row i of its
+// left factor times the right factor, so the rows before firstRow stay right as long as the
+// view, the projection and those rows of the world are what they were made from.
+inline void SetMatrices(const State& state, int firstRow, VertexSetup& setup) {
+#pragma GCC unroll 4
+    for (int i = firstRow; i < 4; ++i) {
+        setup.worldView.row[i] = Transform(Row(state.world, i), state.view);
+        setup.worldViewProjection.row[i] = Transform(setup.worldView.row[i], state.projection);
+    }
+}
 
 // The last vertex lit by a lighting that ignores positions: the next vertex with the same
 // normal and colours gets the same colours without being lit again. It holds for one
@@ -31,7 +41,7 @@ void SetMatrices(const State& state, VertexSetup& setup);
 struct LitVertexMemo {
     static constexpr int kKeyWords = 5;
     bool valid = false;
-    uint32_t key[kKeyWords]; // the normal, then the diffuse and specular colours, as stored
+    uint32_t key[kKeyWords]; // the format's lightingWords words of the vertex, as stored
     float colors[6];         // the lit diffuse, then specular colour
 };
 
