@@ -17,7 +17,6 @@ void Pipeline::Draw(const State& state, const Targets& targets, const Primitive&
     if (m_last->Repeats(state, targets, primitive, changes))
         return;
     m_cache->Changed(changes);
-    m_last->Forget();
     if (primitive.vertexCount == 0)
         return;
     const PixelSetup* pixels = m_cache->Pixels(state, targets);

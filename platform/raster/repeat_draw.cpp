@@ -17,22 +17,26 @@ uint32_t RepeatDraw::VertexBytes(const Primitive& p) const {
     return fits ? static_cast<uint32_t>(bytes) : 0;
 }
 
+bool RepeatDraw::SameInputs(const State& state, const Primitive& p) const {
+    if (!m_valid || p.vertexFormat != m_format || p.vertexCount != m_vertexCount ||
+        (p.indices != nullptr) != m_indexed || (m_indexed && p.indexCount != m_indexCount))
+        return false;
+    return SameBytes(state.world, m_world) && SameBytes(state.projection, m_projection) &&
+           SameBytes(p.vertices, m_vertices, static_cast<size_t>(m_stride) * m_vertexCount) &&
+           (!m_indexed || SameBytes(p.indices, m_indices, m_indexCount * sizeof(WORD)));
+}
+
 bool RepeatDraw::Repeats(const State& state, const Targets& targets, const Primitive& p,
-                         uint32_t changes) const {
+                         uint32_t changes) {
     // The view, the lights, the material and every state come under the changes; the world and
     // the projection do not.
-    if (!m_valid || !targets.untouched || changes != kNoChanges || p.vertexFormat != m_format ||
-        p.vertexCount != m_vertexCount || (p.indices != nullptr) != m_indexed ||
-        (m_indexed && p.indexCount != m_indexCount))
-        return false;
-    if (!SameBytes(state.world, m_world) || !SameBytes(state.projection, m_projection))
-        return false;
-    const size_t bytes = static_cast<size_t>(m_stride) * m_vertexCount;
-    return std::memcmp(p.vertices, m_vertices, bytes) == 0 &&
-           (!m_indexed || std::memcmp(p.indices, m_indices, m_indexCount * sizeof(WORD)) == 0);
+    m_same = SameInputs(state, p);
+    return m_same && targets.untouched && changes == kNoChanges;
 }
 
 void RepeatDraw::Remember(const State& state, const Primitive& p) {
+    if (m_same)
+        return;
     const uint32_t bytes = VertexBytes(p);
     m_valid = bytes != 0;
     if (!m_valid)

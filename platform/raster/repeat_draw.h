@@ -14,10 +14,10 @@ public:
     // Whether the draw repeats the remembered one on untouched buffers; changes as
     // Pipeline::Draw takes them.
     bool Repeats(const State& state, const Targets& targets, const Primitive& primitive,
-                 uint32_t changes) const;
-    // Remembers a draw that was carried out, when it is small enough to compare.
+                 uint32_t changes);
+    // Remembers a draw that was carried out, when it is small enough to compare: the one
+    // Repeats saw last.
     void Remember(const State& state, const Primitive& primitive);
-    void Forget() { m_valid = false; }
 
 private:
     // Larger draws are rarely repeated and are not worth the copy.
@@ -26,8 +26,11 @@ private:
 
     // The bytes of the primitive's vertices, or 0 when it is too large to remember.
     uint32_t VertexBytes(const Primitive& primitive) const;
+    // Whether the inputs of a draw that Repeats compares are the remembered ones.
+    bool SameInputs(const State& state, const Primitive& primitive) const;
 
     bool m_valid = false;
+    bool m_same = false; // Repeats found the remembered inputs: Remember has nothing to copy
     D3DMATRIX m_world{}, m_projection{};
     DWORD m_format = 0, m_stride = 0;
     DWORD m_vertexCount = 0, m_indexCount = 0;
