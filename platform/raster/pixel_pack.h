@@ -53,11 +53,12 @@ template <class T> inline void StoreBits(uint8_t* p, T v) {
 template <ColorFormat F> void FillConstantPixels(const PixelSetup& s, const uint32_t rgb[3]) {
     PixelSetup::ConstantPixels& c = s.constantPixels;
     std::copy(rgb, rgb + 3, c.rgb);
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 16; ++x) {
-            c.pixel[y][x & 3] = Pack<F>(s, rgb, s.dither[y][x & 3]);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x)
+            c.pixel[y][x] = Pack<F>(s, rgb, s.dither[y][x]);
+        for (int x = 0; x < 16; ++x)
             c.words[y][x] = static_cast<uint16_t>(c.pixel[y][x & 3]);
-        }
+    }
     c.valid = true;
 }
 
