@@ -36,12 +36,7 @@ struct Frame {
 
     Frame() {
         color.Allocate(kWidth, kHeight, plat::Format565());
-        DDPIXELFORMAT z{};
-        z.dwSize = sizeof z;
-        z.dwFlags = DDPF_ZBUFFER;
-        z.dwZBufferBitDepth = 16;
-        z.dwZBitMask = 0xFFFF;
-        depth.Allocate(kWidth, kHeight, z);
+        depth.Allocate(kWidth, kHeight, plat::DepthFormat(16, 0xFFFF));
         InitialState();
         Rockets();
     }

@@ -47,12 +47,7 @@ std::vector<Triangle> SmallTriangles(int count, float size) {
 void BM_SmallTriangles(benchmark::State& state) {
     plat::PixelBuffer color, depth;
     color.Allocate(kWidth, kHeight, plat::Format565());
-    DDPIXELFORMAT z{};
-    z.dwSize = sizeof z;
-    z.dwFlags = DDPF_ZBUFFER;
-    z.dwZBufferBitDepth = 16;
-    z.dwZBitMask = 0xFFFF;
-    depth.Allocate(kWidth, kHeight, z);
+    depth.Allocate(kWidth, kHeight, plat::DepthFormat(16, 0xFFFF));
     plat::raster::State record = plat::d3d::DeviceState(color, true).Record();
     record.renderState[D3DRENDERSTATE_DITHERENABLE] = TRUE;
     plat::raster::PixelSetup setup;

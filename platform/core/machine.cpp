@@ -1,27 +1,14 @@
 // The default emulated machine.
 #include "platform/core/machine.h"
 
+#include "platform/core/pixels.h"
+
 namespace plat {
-
-namespace {
-
-DDPIXELFORMAT DepthFormat(DWORD bits, DWORD depthMask, DWORD stencilBits, DWORD stencilMask) {
-    DDPIXELFORMAT f{};
-    f.dwSize = sizeof f;
-    f.dwFlags = DDPF_ZBUFFER | (stencilBits ? DDPF_STENCILBUFFER : 0);
-    f.dwZBufferBitDepth = bits;
-    f.dwStencilBitDepth = stencilBits;
-    f.dwZBitMask = depthMask;
-    f.dwStencilBitMask = stencilMask;
-    return f;
-}
-
-} // namespace
 
 Machine::Machine() {
     // A card of the era: 16-bit depth, then 24-bit depth with 8 stencil bits.
-    zFormats.push_back(DepthFormat(16, 0xFFFF, 0, 0));
-    zFormats.push_back(DepthFormat(32, 0xFFFFFF00, 8, 0x000000FF));
+    zFormats.push_back(DepthFormat(16, 0xFFFF));
+    zFormats.push_back(DepthFormat(32, 0xFFFFFF00, 0x000000FF));
     // The system palette: the 20 static colours at both ends, a colour cube between.
     for (int i = 0; i < 256; ++i) {
         systemPalette[i].peRed = static_cast<BYTE>((i & 0xE0));

@@ -19,6 +19,17 @@ DDPIXELFORMAT RgbFormat(DWORD bits, DWORD r, DWORD g, DWORD b) {
     return f;
 }
 
+DDPIXELFORMAT DepthFormat(DWORD bits, DWORD depthMask, DWORD stencilMask) {
+    DDPIXELFORMAT f{};
+    f.dwSize = sizeof f;
+    f.dwFlags = DDPF_ZBUFFER | (stencilMask ? DDPF_STENCILBUFFER : 0);
+    f.dwZBufferBitDepth = bits;
+    f.dwStencilBitDepth = static_cast<DWORD>(std::popcount(stencilMask));
+    f.dwZBitMask = depthMask;
+    f.dwStencilBitMask = stencilMask;
+    return f;
+}
+
 namespace {
 
 // Truncates an 8-bit channel into the mask's bit range.

@@ -11,6 +11,8 @@ namespace plat {
 
 // An RGB format of bits per pixel with the three channel masks.
 DDPIXELFORMAT RgbFormat(DWORD bits, DWORD r, DWORD g, DWORD b);
+// A Z-buffer format of bits per pixel with its depth bits and its stencil bits, if any.
+DDPIXELFORMAT DepthFormat(DWORD bits, DWORD depthMask, DWORD stencilMask = 0);
 
 // Pixel formats of the emulated machine.
 DDPIXELFORMAT Format8Palettized();

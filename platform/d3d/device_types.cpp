@@ -1,20 +1,9 @@
 // Device types and their depth formats.
 #include "platform/d3d/device_types.h"
 
+#include "platform/core/pixels.h"
+
 namespace plat::d3d {
-
-namespace {
-
-DDPIXELFORMAT SoftwareDepth(DWORD bits, DWORD mask) {
-    DDPIXELFORMAT f{};
-    f.dwSize = sizeof f;
-    f.dwFlags = DDPF_ZBUFFER;
-    f.dwZBufferBitDepth = bits;
-    f.dwZBitMask = mask;
-    return f;
-}
-
-} // namespace
 
 bool DeviceTypeOf(REFCLSID guid, DeviceType& type) {
     if (IsEqualGUID(guid, IID_IDirect3DHALDevice))
@@ -46,7 +35,7 @@ std::vector<DDPIXELFORMAT> ZBufferFormats(DeviceType type) {
     if (type == DeviceType::Hal)
         return machine().zFormats;
     // The software rasterizers keep depth in 16 or 32 bits, without stencil.
-    return {SoftwareDepth(16, 0xFFFF), SoftwareDepth(32, 0xFFFFFFFF)};
+    return {DepthFormat(16, 0xFFFF), DepthFormat(32, 0xFFFFFFFF)};
 }
 
 } // namespace plat::d3d

@@ -3,16 +3,6 @@
 
 #include "platform/ddraw/surface_access.h"
 
-DDPIXELFORMAT DepthFormat(DWORD bits, DWORD depthMask, DWORD stencilMask) {
-    DDPIXELFORMAT f{};
-    f.dwSize = sizeof f;
-    f.dwFlags = DDPF_ZBUFFER | (stencilMask ? DDPF_STENCILBUFFER : 0);
-    f.dwZBufferBitDepth = bits;
-    f.dwZBitMask = depthMask;
-    f.dwStencilBitMask = stencilMask;
-    return f;
-}
-
 void D3DTest::SetUp() {
     PlatformTest::SetUp();
     IDirectDraw7* dd = nullptr;

@@ -2,6 +2,7 @@
 // Z-buffers on real DirectDraw surfaces, devices, owning pointers.
 #pragma once
 
+#include "platform/core/pixels.h"
 #include "tests/support/platform_fixture.h"
 
 #include <d3d.h>
@@ -18,7 +19,7 @@ template <class T> using Ref = std::unique_ptr<T, Releaser>;
 #define ASSERT_HR(expected, actual)                                                                \
     ASSERT_EQ(static_cast<uint32_t>(expected), static_cast<uint32_t>(actual))
 
-DDPIXELFORMAT DepthFormat(DWORD bits, DWORD depthMask, DWORD stencilMask = 0);
+using plat::DepthFormat;
 
 class D3DTest : public PlatformTest {
 protected:

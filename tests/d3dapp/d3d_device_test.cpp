@@ -2,6 +2,8 @@
 // device state and a new device after a mode switch.
 #include "tests/d3dapp/d3dapp_fixture.h"
 
+#include "platform/core/pixels.h"
+
 #include <cstring>
 
 namespace {
@@ -178,15 +180,7 @@ TEST_F(D3DAppTest, FailedHardwareDeviceFallsBack) {
 }
 
 DDPIXELFORMAT DepthFormat(DWORD bits, DWORD stencilBits) {
-    DDPIXELFORMAT format;
-    std::memset(&format, 0, sizeof format);
-    format.dwSize = sizeof format;
-    format.dwFlags = DDPF_ZBUFFER | (stencilBits ? DDPF_STENCILBUFFER : 0);
-    format.dwZBufferBitDepth = bits;
-    format.dwStencilBitDepth = stencilBits;
-    format.dwZBitMask = bits == 16 ? 0xFFFF : 0xFFFFFF00;
-    format.dwStencilBitMask = stencilBits ? 0xFF : 0;
-    return format;
+    return plat::DepthFormat(bits, bits == 16 ? 0xFFFF : 0xFFFFFF00, (1u << stencilBits) - 1);
 }
 
 TEST_F(D3DAppTest, OnlyStencilDepthFormatsFailTheMode) {

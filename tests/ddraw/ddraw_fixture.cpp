@@ -69,12 +69,7 @@ DDSURFACEDESC2 DDrawTest::Desc(DWORD caps, DWORD width, DWORD height, const DDPI
 }
 
 DDPIXELFORMAT DDrawTest::DepthFormat(DWORD bits) {
-    DDPIXELFORMAT f{};
-    f.dwSize = sizeof f;
-    f.dwFlags = DDPF_ZBUFFER;
-    f.dwZBufferBitDepth = bits;
-    f.dwZBitMask = bits == 32 ? 0xFFFFFFFFu : (1u << bits) - 1;
-    return f;
+    return plat::DepthFormat(bits, bits == 32 ? 0xFFFFFFFFu : (1u << bits) - 1);
 }
 
 IDirectDrawSurface7* DDrawTest::NewSurface(IDirectDraw7* dd, int width, int height, DWORD caps) {

@@ -29,16 +29,6 @@ std::string FormatName(Format format) {
     }
 }
 
-DDPIXELFORMAT DepthFormat(DWORD bits, DWORD depthMask, DWORD stencilMask) {
-    DDPIXELFORMAT f{};
-    f.dwSize = sizeof f;
-    f.dwFlags = DDPF_ZBUFFER | (stencilMask ? DDPF_STENCILBUFFER : 0);
-    f.dwZBufferBitDepth = bits;
-    f.dwZBitMask = depthMask;
-    f.dwStencilBitMask = stencilMask;
-    return f;
-}
-
 D3DMATRIX Identity() {
     return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 }

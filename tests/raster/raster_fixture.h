@@ -32,7 +32,7 @@ enum class Format { Rgb565, Rgb555, Xrgb8888 };
 DDPIXELFORMAT PixelFormatOf(Format format);
 std::string FormatName(Format format);
 
-DDPIXELFORMAT DepthFormat(DWORD bits, DWORD depthMask, DWORD stencilMask = 0);
+using plat::DepthFormat;
 
 // A colour target with a 16-bit depth buffer and a state record drawing to it: the device's
 // defaults, lighting off, no culling, and a projection under which a vertex (x, y, z) lands
