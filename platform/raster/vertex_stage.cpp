@@ -11,15 +11,15 @@ namespace plat::raster {
 
 namespace {
 
-Vec3 ReadVec3(const uint8_t* p) {
-    Vec3 v;
+// A value of a vertex's bytes, wherever it sits.
+template <class T> T Read(const uint8_t* p) {
+    T v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
 Rgb ReadColor(const uint8_t* p) {
-    D3DCOLOR c;
-    std::memcpy(&c, p, sizeof c);
+    const D3DCOLOR c = Read<D3DCOLOR>(p);
     return {static_cast<float>((c >> 16) & 0xFF) / 255.0f,
             static_cast<float>((c >> 8) & 0xFF) / 255.0f, static_cast<float>(c & 0xFF) / 255.0f};
 }
@@ -28,18 +28,6 @@ void Store(const Rgb& c, float out[3]) {
     out[0] = c.r;
     out[1] = c.g;
     out[2] = c.b;
-}
-
-uint32_t ReadWord(const uint8_t* p) {
-    uint32_t w;
-    std::memcpy(&w, p, sizeof w);
-    return w;
-}
-
-float ReadFloat(const uint8_t* p) {
-    float f;
-    std::memcpy(&f, p, sizeof f);
-    return f;
 }
 
 // Where the vertex's colours sit in a ClipVertex: one copy fills both.
@@ -55,7 +43,7 @@ template <int words> bool Recall(const LitVertexMemo& memo, const uint8_t* in, C
     uint32_t difference = 0;
 #pragma GCC unroll 5
     for (int i = 0; i < words; ++i)
-        difference |= ReadWord(in + kPositionBytes + i * sizeof(uint32_t)) ^ memo.key[i];
+        difference |= Read<uint32_t>(in + kPositionBytes + i * sizeof(uint32_t)) ^ memo.key[i];
     if (difference != 0)
         return false;
     std::memcpy(reinterpret_cast<unsigned char*>(&v) + kColorsOffset, memo.colors,
@@ -75,11 +63,11 @@ template <int words> bool Recall(const LitVertexMemo& memo, const uint8_t* in, C
     if (lighting) {
         Vec3 n{0.0f, 0.0f, 0.0f};
         if (layout.normal >= 0) {
-            n = TransformDirection(ReadVec3(in + layout.normal), s.normalMatrix);
+            n = TransformDirection(Read<Vec3>(in + layout.normal), s.normalMatrix);
             if (s.normalizeNormals)
                 n = Normalize(n);
         }
-        const Vec3 p = ReadVec3(in);
+        const Vec3 p = Read<Vec3>(in);
         const Float4 q = TransformPoint(Float4{p.x, p.y, p.z, 0.0f}, s.worldView);
         const Rgb vertexDiffuse = diffuse, vertexSpecular = specular;
         lighting->Light({q[0], q[1], q[2]}, n, vertexDiffuse, vertexSpecular, diffuse, specular);
@@ -113,7 +101,7 @@ void TransformFormat(const VertexSetup& s, const Lighting* lighting, LitVertexMe
         if constexpr (words > 0)
             std::memcpy(&p, in, sizeof p);
         else
-            p = Float4{ReadFloat(in), ReadFloat(in + 4), ReadFloat(in + 8), 0.0f};
+            p = Float4{Read<float>(in), Read<float>(in + 4), Read<float>(in + 8), 0.0f};
         const Float4 c = TransformPoint(p, m);
         v->x = c[0];
         v->y = c[1];
