@@ -64,6 +64,8 @@ void D3DTest::Fill(IDirectDrawSurface7* surface, uint32_t pixel) {
     for (int y = 0; y < b->height; ++y)
         for (int x = 0; x < b->width; ++x)
             b->Put(x, y, pixel);
+    // As every writer outside DirectDraw does: a device that drew on it draws again.
+    plat::ddraw::SurfaceChanged(surface);
 }
 
 int D3DTest::CountNot(IDirectDrawSurface7* surface, uint32_t value) {
