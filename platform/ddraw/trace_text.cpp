@@ -8,8 +8,11 @@ namespace plat::ddraw {
 std::string RectText(const RECT* rect) {
     if (!rect)
         return "null";
-    return "(" + std::to_string(rect->left) + "," + std::to_string(rect->top) + "," +
-           std::to_string(rect->right) + "," + std::to_string(rect->bottom) + ")";
+    char text[64];
+    std::snprintf(text, sizeof text, "(%ld,%ld,%ld,%ld)", static_cast<long>(rect->left),
+                  static_cast<long>(rect->top), static_cast<long>(rect->right),
+                  static_cast<long>(rect->bottom));
+    return text;
 }
 
 std::string GuidText(const GUID* guid) {

@@ -170,7 +170,10 @@ bool XSession::Start(int width, int height, std::string* why) {
         *why = "Xvfb did not come up: " + ReadText(log);
         return false;
     }
-    m_display = ":" + number.substr(0, number.find('\n'));
+    // Built in a string of its own: GCC 12 warns falsely on ":" + a temporary at -O3.
+    std::string display(1, ':');
+    display.append(number, 0, number.find('\n'));
+    m_display = std::move(display);
     return true;
 }
 
