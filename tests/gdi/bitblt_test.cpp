@@ -11,16 +11,17 @@ protected:
     // A 4 x 3 bitmap of distinct colours in a memory DC.
     void SetUp() override {
         GdiTest::SetUp();
-        BmpSpec spec;
-        spec.width = 4;
-        spec.height = -3;
+        BmpLayout layout;
+        layout.width = 4;
+        layout.height = -3;
         for (int y = 0; y < 3; ++y) {
             for (int x = 0; x < 4; ++x) {
                 const COLORREF c = Colour(x, y);
-                spec.pixels.insert(spec.pixels.end(), {GetBValue(c), GetGValue(c), GetRValue(c)});
+                layout.pixels.insert(layout.pixels.end(),
+                                     {GetBValue(c), GetGValue(c), GetRValue(c)});
             }
         }
-        bitmap = Load(BuildBmp(spec));
+        bitmap = Load(BuildBmp(layout));
         ASSERT_NE(bitmap, nullptr);
         memory = CreateCompatibleDC(nullptr);
         ASSERT_NE(SelectObject(memory, bitmap), nullptr);

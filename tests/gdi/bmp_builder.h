@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-struct BmpSpec {
+struct BmpLayout {
     int32_t width = 2;
     int32_t height = 2; // negative: top-down
     uint16_t bits = 24;
@@ -17,8 +17,8 @@ struct BmpSpec {
     std::vector<uint8_t> pixels;   // the pixel data exactly as stored (rows padded by the caller)
 };
 
-// The file's bytes; offsets and sizes follow from the spec.
-std::vector<uint8_t> BuildBmp(const BmpSpec& spec);
+// The file's bytes; offsets and sizes follow from the layout.
+std::vector<uint8_t> BuildBmp(const BmpLayout& layout);
 
 // Little-endian helpers to patch a built file.
 void Put16(std::vector<uint8_t>& bytes, size_t at, uint32_t value);

@@ -59,9 +59,9 @@ std::vector<uint8_t> Words(std::initializer_list<uint16_t> values) {
     return row;
 }
 
-BmpSpec Spec(int32_t height, uint16_t bits, uint32_t compression, std::vector<uint8_t> pixels,
-             std::vector<uint32_t> palette = {}, uint32_t headerSize = 40) {
-    BmpSpec s;
+BmpLayout Layout(int32_t height, uint16_t bits, uint32_t compression, std::vector<uint8_t> pixels,
+                 std::vector<uint32_t> palette = {}, uint32_t headerSize = 40) {
+    BmpLayout s;
     s.width = 3;
     s.height = height;
     s.bits = bits;
@@ -72,14 +72,14 @@ BmpSpec Spec(int32_t height, uint16_t bits, uint32_t compression, std::vector<ui
     return s;
 }
 
-BmpSpec WithMasks(BmpSpec s, uint32_t r, uint32_t g, uint32_t b) {
+BmpLayout WithMasks(BmpLayout s, uint32_t r, uint32_t g, uint32_t b) {
     s.masks[0] = r, s.masks[1] = g, s.masks[2] = b;
     return s;
 }
 
 struct ValidCase {
     const char* what;
-    BmpSpec spec;
+    BmpLayout layout;
     std::vector<COLORREF> expected; // top row first
 };
 
@@ -89,58 +89,59 @@ TEST_F(LoadImageTest, ReadsEverySupportedKind) {
     const std::vector<uint8_t> bgr =
         Rows({Bgr({kRed, kGreen, kBlue}), Bgr({kWhite, kBlack, kMid})});
     const ValidCase cases[] = {
-        {"24 bits, bottom-up", Spec(2, 24, 0, bgr), kPicture},
+        {"24 bits, bottom-up", Layout(2, 24, 0, bgr), kPicture},
         {"24 bits, top-down",
-         Spec(-2, 24, 0, Rows({Bgr({kRed, kGreen, kBlue}), Bgr({kWhite, kBlack, kMid})}, true)),
+         Layout(-2, 24, 0, Rows({Bgr({kRed, kGreen, kBlue}), Bgr({kWhite, kBlack, kMid})}, true)),
          kPicture},
-        {"24 bits, core header", Spec(2, 24, 0, bgr, {}, 12), kPicture},
-        {"24 bits, version 4 header", Spec(2, 24, 0, bgr, {}, 108), kPicture},
+        {"24 bits, core header", Layout(2, 24, 0, bgr, {}, 12), kPicture},
+        {"24 bits, version 4 header", Layout(2, 24, 0, bgr, {}, 108), kPicture},
         {"32 bits",
-         Spec(2, 32, 0, Rows({Bgr({kRed, kGreen, kBlue}, 0x99), Bgr({kWhite, kBlack, kMid}, 0)})),
+         Layout(2, 32, 0, Rows({Bgr({kRed, kGreen, kBlue}, 0x99), Bgr({kWhite, kBlack, kMid}, 0)})),
          kPicture},
         {"32 bits, bit fields in red-green-blue byte order",
-         WithMasks(Spec(2, 32, 3,
-                        Rows({{255, 0, 0, 0, 0, 255, 0, 0, 0, 0, 255, 0},
-                              {255, 255, 255, 0, 0, 0, 0, 0, 16, 32, 48, 0}})),
+         WithMasks(Layout(2, 32, 3,
+                          Rows({{255, 0, 0, 0, 0, 255, 0, 0, 0, 0, 255, 0},
+                                {255, 255, 255, 0, 0, 0, 0, 0, 16, 32, 48, 0}})),
                    0x0000FF, 0x00FF00, 0xFF0000),
          kPicture},
         {"16 bits, 5-5-5",
-         Spec(2, 16, 0, Rows({Words({0x7C00, 0x03E0, 0x001F}), Words({0x7FFF, 0, mid555})})),
+         Layout(2, 16, 0, Rows({Words({0x7C00, 0x03E0, 0x001F}), Words({0x7FFF, 0, mid555})})),
          {kRed, kGreen, kBlue, kWhite, kBlack, mid555Colour}},
         {"16 bits, 5-6-5 bit fields after the header",
          WithMasks(
-             Spec(2, 16, 3, Rows({Words({0xF800, 0x07E0, 0x001F}), Words({0xFFFF, 0, mid565})})),
+             Layout(2, 16, 3, Rows({Words({0xF800, 0x07E0, 0x001F}), Words({0xFFFF, 0, mid565})})),
              0xF800, 0x07E0, 0x001F),
          {kRed, kGreen, kBlue, kWhite, kBlack, mid565Colour}},
         {"16 bits, 5-6-5 bit fields in a version 5 header",
-         WithMasks(Spec(2, 16, 3,
-                        Rows({Words({0xF800, 0x07E0, 0x001F}), Words({0xFFFF, 0, mid565})}), {},
-                        124),
+         WithMasks(Layout(2, 16, 3,
+                          Rows({Words({0xF800, 0x07E0, 0x001F}), Words({0xFFFF, 0, mid565})}), {},
+                          124),
                    0xF800, 0x07E0, 0x001F),
          {kRed, kGreen, kBlue, kWhite, kBlack, mid565Colour}},
-        {"8 bits, six colours", Spec(2, 8, 0, Rows({{0, 1, 2}, {3, 4, 5}}), PicturePalette()),
+        {"8 bits, six colours", Layout(2, 8, 0, Rows({{0, 1, 2}, {3, 4, 5}}), PicturePalette()),
          kPicture},
-        {"8 bits, core header", Spec(2, 8, 0, Rows({{0, 1, 2}, {3, 4, 5}}), PicturePalette(), 12),
+        {"8 bits, core header", Layout(2, 8, 0, Rows({{0, 1, 2}, {3, 4, 5}}), PicturePalette(), 12),
          kPicture},
-        {"4 bits", Spec(2, 4, 0, Rows({{0x01, 0x20}, {0x34, 0x50}}), PicturePalette()), kPicture},
+        {"4 bits", Layout(2, 4, 0, Rows({{0x01, 0x20}, {0x34, 0x50}}), PicturePalette()), kPicture},
         {"1 bit",
-         Spec(2, 1, 0, Rows({{0xA0}, {0x40}}), {Xrgb(kBlue), Xrgb(kWhite)}),
+         Layout(2, 1, 0, Rows({{0xA0}, {0x40}}), {Xrgb(kBlue), Xrgb(kWhite)}),
          {kWhite, kBlue, kWhite, kBlue, kWhite, kBlue}},
         // Bottom row: an absolute run; top row: single-pixel runs.
-        {"RLE8", Spec(2, 8, 1, {0, 3, 3, 4, 5, 0, 0, 0, 1, 0, 1, 1, 1, 2, 0, 1}, PicturePalette()),
+        {"RLE8",
+         Layout(2, 8, 1, {0, 3, 3, 4, 5, 0, 0, 0, 1, 0, 1, 1, 1, 2, 0, 1}, PicturePalette()),
          kPicture},
         // A move skips pixels, which stay black.
         {"RLE8 with a move",
-         Spec(2, 8, 1, {0, 2, 2, 1, 1, 0, 0, 1}, PicturePalette()),
+         Layout(2, 8, 1, {0, 2, 2, 1, 1, 0, 0, 1}, PicturePalette()),
          {kBlack, kBlack, kRed, kBlack, kBlack, kBlack}},
         // Bottom row: a run alternating two indices; top row: an absolute run of three.
         {"RLE4",
-         Spec(2, 4, 2, {3, 0x34, 0, 0, 0, 3, 0x01, 0x20, 0, 1}, PicturePalette()),
+         Layout(2, 4, 2, {3, 0x34, 0, 0, 0, 3, 0x01, 0x20, 0, 1}, PicturePalette()),
          {kRed, kGreen, kBlue, kWhite, kBlack, kWhite}},
     };
     const int liveBefore = plat::test::LiveGdiObjects();
     for (const ValidCase& c : cases) {
-        HBITMAP bitmap = Load(BuildBmp(c.spec));
+        HBITMAP bitmap = Load(BuildBmp(c.layout));
         ASSERT_NE(bitmap, nullptr) << c.what;
         const BITMAP info = Info(bitmap);
         EXPECT_EQ(info.bmWidth, 3) << c.what;
@@ -159,14 +160,14 @@ TEST_F(LoadImageTest, ReadsEverySupportedKind) {
 
 // A valid 2 x 2 file to break: 24 bits, 40-byte header, pixels at 54, rows of 8 bytes.
 std::vector<uint8_t> Base24() {
-    BmpSpec s;
+    BmpLayout s;
     s.pixels = Rows({Bgr({kRed, kGreen}), Bgr({kBlue, kWhite})});
     return BuildBmp(s);
 }
 
 // 2 x 2 at 8 bits with two palette entries: palette at 54, pixels at 62.
 std::vector<uint8_t> Base8() {
-    BmpSpec s;
+    BmpLayout s;
     s.bits = 8;
     s.palette = {Xrgb(kRed), Xrgb(kBlue)};
     s.pixels = Rows({{0, 1}, {1, 0}});
@@ -174,7 +175,7 @@ std::vector<uint8_t> Base8() {
 }
 
 std::vector<uint8_t> BaseRle8(std::vector<uint8_t> data) {
-    BmpSpec s;
+    BmpLayout s;
     s.bits = 8;
     s.compression = 1;
     s.palette = {Xrgb(kRed), Xrgb(kBlue)};
@@ -183,7 +184,7 @@ std::vector<uint8_t> BaseRle8(std::vector<uint8_t> data) {
 }
 
 std::vector<uint8_t> BaseRle4(std::vector<uint8_t> data) {
-    BmpSpec s;
+    BmpLayout s;
     s.bits = 4;
     s.compression = 2;
     s.palette = {Xrgb(kRed), Xrgb(kBlue)};
@@ -192,7 +193,7 @@ std::vector<uint8_t> BaseRle4(std::vector<uint8_t> data) {
 }
 
 std::vector<uint8_t> BaseFields(uint32_t r, uint32_t g, uint32_t b, uint16_t bits = 16) {
-    BmpSpec s;
+    BmpLayout s;
     s.bits = bits;
     s.compression = 3;
     s.masks[0] = r, s.masks[1] = g, s.masks[2] = b;

@@ -8,9 +8,9 @@ namespace {
 class ObjectsTest : public GdiTest {
 protected:
     static HBITMAP SmallBitmap() {
-        BmpSpec spec; // 2 x 2 at 24 bits
-        spec.pixels.assign(16, 0x40);
-        return Load(BuildBmp(spec));
+        BmpLayout layout; // 2 x 2 at 24 bits
+        layout.pixels.assign(16, 0x40);
+        return Load(BuildBmp(layout));
     }
 };
 

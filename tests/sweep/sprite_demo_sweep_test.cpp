@@ -31,16 +31,16 @@ class SpriteDemoSweep : public ::testing::TestWithParam<PathCase> {};
 
 // A 24-bit bitmap of 8 x 6 pixels, its top-left pixel the colour key.
 std::vector<uint8_t> TestBitmap() {
-    BmpSpec spec;
-    spec.width = 8;
-    spec.height = 6;
-    for (int y = 0; y < spec.height; ++y)
-        for (int x = 0; x < spec.width; ++x) {
-            spec.pixels.push_back(static_cast<uint8_t>(x * 30));
-            spec.pixels.push_back(static_cast<uint8_t>(y * 40));
-            spec.pixels.push_back(200);
+    BmpLayout layout;
+    layout.width = 8;
+    layout.height = 6;
+    for (int y = 0; y < layout.height; ++y)
+        for (int x = 0; x < layout.width; ++x) {
+            layout.pixels.push_back(static_cast<uint8_t>(x * 30));
+            layout.pixels.push_back(static_cast<uint8_t>(y * 40));
+            layout.pixels.push_back(200);
         }
-    return BuildBmp(spec);
+    return BuildBmp(layout);
 }
 
 std::string CheckPicture(const Call& call, const PictureReport& r, const Leftovers& left) {
