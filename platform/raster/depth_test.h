@@ -1,4 +1,4 @@
-// The depth test of a draw, specialised by the depth buffer's word size and layout.
+// The depth test of a draw, made for each depth buffer's word size and layout.
 #pragma once
 
 #include "platform/raster/pixel_pack.h"

@@ -1,5 +1,5 @@
 // Scan conversion: per-row spans from the exact edge functions, walked from row to row
-// without division; attribute planes in fixed point; pixel loops specialised by colour
+// without division; attribute planes in fixed point; pixel loops made for each colour
 // format, depth-buffer width and how much shading a pixel needs.
 #include "platform/raster/rasterizer.h"
 
