@@ -398,7 +398,9 @@ void RasterizeTriangle(const PixelSetup& s, const ScreenVertex& v0, const Screen
     if (left > right)
         return;
     const bool oneColor = SameDiffuse(v0, v1) && SameDiffuse(v0, v2);
-    if (oneColor && s.smallTriangles && s.smallTriangles(s, v0, v1, v2, {left, top, right, bottom}))
+    const bool small = maxX - minX <= kSmallTriangleExtent && maxY - minY <= kSmallTriangleExtent;
+    if (oneColor && small && s.smallTriangles &&
+        s.smallTriangles(s, v0, v1, v2, {left, top, right, bottom}))
         return;
     Shading shading = NeedsFullShading(s) ? Shading::Full
                       : oneColor          ? Shading::Constant

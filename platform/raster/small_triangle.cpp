@@ -14,9 +14,6 @@ namespace plat::raster {
 namespace {
 
 constexpr int kLanes = 8;
-// Vertices at most this many sub-pixels apart keep every edge function of the box, and its
-// steps, far inside 32 bits.
-constexpr int32_t kMaxExtent = 32 * kSubpixelScale;
 
 // How the depth test decides: no depth buffer, nearer or equal passes (the default), or any
 // set of relations.
@@ -144,9 +141,6 @@ template <ColorFormat F, DepthKind K>
 bool DrawSmall(const PixelSetup& s, const ScreenVertex& v0, const ScreenVertex& v1,
                const ScreenVertex& v2, const PixelBox& box) {
     constexpr bool kDepth = K != DepthKind::None;
-    if (std::max({v0.x, v1.x, v2.x}) - std::min({v0.x, v1.x, v2.x}) > kMaxExtent ||
-        std::max({v0.y, v1.y, v2.y}) - std::min({v0.y, v1.y, v2.y}) > kMaxExtent)
-        return false;
     const int width = box.right - box.left + 1;
     const int groups = (width + kLanes - 1) / kLanes;
     const int rowEnd = kDepth ? std::min(s.color->width, s.depth->width) : s.color->width;

@@ -14,9 +14,13 @@ struct PixelBox {
     int left, top, right, bottom;
 };
 
-// Draws a triangle with positive DoubleArea whose vertices share their diffuse colour into
-// box and returns true, or returns false without drawing when it is not one this path takes
-// (vertices too far apart for 32-bit edge functions, depth outside the buffer's range within
+// Vertices at most this many sub-pixels apart in x and in y keep every edge function of the
+// box, and its steps, far inside 32 bits: the farthest the path takes.
+inline constexpr int32_t kSmallTriangleExtent = 32 * kSubpixelScale;
+
+// Draws a triangle with positive DoubleArea whose vertices share their diffuse colour and lie
+// within kSmallTriangleExtent of each other into box and returns true, or returns false
+// without drawing when it is not one this path takes (depth outside the buffer's range within
 // the box, groups of eight that would reach past the end of a buffer row).
 using SmallTriangleFunction = bool (*)(const PixelSetup& setup, const ScreenVertex& v0,
                                        const ScreenVertex& v1, const ScreenVertex& v2,
