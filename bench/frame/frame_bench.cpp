@@ -77,6 +77,29 @@ void BM_ScreenToRgb8(benchmark::State& state) {
 }
 BENCHMARK(BM_ScreenToRgb8)->Unit(benchmark::kMicrosecond);
 
+// The draws of one rocket's tree inside a scene, caches warm: a rising rocket's 100 particles
+// repeat one draw, which the device leaves out after the first; a burst's are all drawn.
+void BM_RocketDraws(benchmark::State& state) {
+    BusySky sky;
+    if (!sky.Ready() || !sky.Frame()) {
+        state.SkipWithError("the saver did not start");
+        return;
+    }
+    FireworksApp& app = sky.App();
+    // The sky alternates burst and rising rockets, a burst first.
+    Rocket* rocket = state.range(0) ? app.m_rockets : app.m_rockets->next;
+    IDirect3DDevice7* device = app.m_device;
+    device->BeginScene();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rocket->frame->Render(app.m_baseMatrix));
+    device->EndScene();
+    int draws = 0;
+    for (ChildLink* link = rocket->frame->FirstChild(); link; link = link->next)
+        ++draws;
+    state.SetItemsProcessed(state.iterations() * draws);
+}
+BENCHMARK(BM_RocketDraws)->ArgName("burst")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 // The least a frame can cost: the back buffer and the depth buffer set, the back buffer copied
 // to the primary surface, each in one library call over buffers of the saver's sizes.
 void BM_Floor(benchmark::State& state) {

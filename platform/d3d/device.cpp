@@ -141,15 +141,18 @@ HRESULT Device::Clear(DWORD count, LPD3DRECT rects, DWORD flags, D3DCOLOR color,
     if (HRESULT hr = Buffers(targets); hr != D3D_OK)
         return hr;
     targets.untouched = !m_targetsChanged && m_drawnVersions == CurrentVersions();
-    m_pipeline.Draw(m_state.Record(), targets, p,
-                    m_state.TakeChanges() |
-                        (m_targetsChanged ? raster::kTargetsChanged : raster::kNoChanges));
+    if (!m_pipeline.Draw(m_state.Record(), targets, p,
+                         m_state.TakeChanges() |
+                             (m_targetsChanged ? raster::kTargetsChanged : raster::kNoChanges)))
+        return D3D_OK;
     m_targetsChanged = false;
-    // The Z-buffer may be another device's too.
-    ddraw::SurfaceChanged(m_targetSurface);
-    if (m_depthSurface)
-        ddraw::SurfaceChanged(*m_depthSurface);
-    m_drawnVersions = CurrentVersions();
+    // The Z-buffer may be another device's too. The texture may be the target itself, so its
+    // version is read after the writes.
+    Versions drawn;
+    drawn.color = ddraw::SurfaceChanged(m_targetSurface);
+    drawn.depth = m_depthSurface ? ddraw::SurfaceChanged(*m_depthSurface) : 0;
+    drawn.texture = m_textures[0].own ? ddraw::SurfaceVersion(*m_textures[0].own) : 0;
+    m_drawnVersions = drawn;
     return D3D_OK;
 }
 

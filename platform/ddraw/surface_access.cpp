@@ -38,8 +38,9 @@ bool SurfaceIsLost(const Surface& surface) {
     return surface.Lost();
 }
 
-void SurfaceChanged(Surface& surface) {
+uint64_t SurfaceChanged(Surface& surface) {
     surface.Changed();
+    return surface.Version();
 }
 
 uint64_t SurfaceVersion(Surface& surface) {

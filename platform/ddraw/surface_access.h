@@ -27,7 +27,8 @@ void SurfaceChanged(IDirectDrawSurface7* surface);
 class Surface;
 Surface* OwnSurface(IDirectDrawSurface7* surface);
 bool SurfaceIsLost(const Surface& surface);
-void SurfaceChanged(Surface& surface);
+// As above; returns the surface's SurfaceVersion after the write.
+uint64_t SurfaceChanged(Surface& surface);
 // A number that changes whenever the surface's pixels may have changed: every writer reports
 // its writes through SurfaceChanged (DirectDraw's own do), and while the surface is locked or
 // has a device context out the number is new at every call. Equal numbers: nobody wrote it.

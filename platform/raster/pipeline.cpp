@@ -12,16 +12,16 @@ Pipeline::Pipeline()
 Pipeline::~Pipeline() = default;
 
 // FIXME: D3DFILL_POINT and D3DFILL_WIREFRAME draw solid triangles.
-void Pipeline::Draw(const State& state, const Targets& targets, const Primitive& primitive,
+bool Pipeline::Draw(const State& state, const Targets& targets, const Primitive& primitive,
                     uint32_t changes) {
     if (m_last->Repeats(state, targets, primitive, changes))
-        return;
+        return false;
     m_cache->Changed(changes);
     if (primitive.vertexCount == 0)
-        return;
+        return true;
     const PixelSetup* pixels = m_cache->Pixels(state, targets);
     if (!pixels)
-        return;
+        return true;
     const VertexSetup& vertices = m_cache->Vertices(state, primitive.vertexFormat);
     const TriangleSetup& triangles = m_cache->Triangles();
 
@@ -39,6 +39,7 @@ void Pipeline::Draw(const State& state, const Targets& targets, const Primitive&
             DrawTriangle(triangles, *pixels, v[i], v[i + 1], v[i + 2]);
     }
     m_last->Remember(state, primitive);
+    return true;
 }
 
 } // namespace plat::raster

@@ -56,7 +56,15 @@ bool SupportsTextureFormat(const PixelBuffer& texture);
 
 // Vertex formats of untransformed vertices: a position, then optionally a normal, a diffuse
 // and a specular colour and up to kMaxTextureCoordinates pairs of texture coordinates.
-bool VertexFormatValid(DWORD vertexFormat);
+// Inline: every draw checks its format.
+inline bool VertexFormatValid(DWORD vertexFormat) {
+    constexpr DWORD kKnownBits = D3DFVF_POSITION_MASK | D3DFVF_NORMAL | D3DFVF_DIFFUSE |
+                                 D3DFVF_SPECULAR | D3DFVF_TEXCOUNT_MASK;
+    return (vertexFormat & ~kKnownBits) == 0 &&
+           (vertexFormat & D3DFVF_POSITION_MASK) == D3DFVF_XYZ &&
+           (vertexFormat & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT <=
+               static_cast<DWORD>(kMaxTextureCoordinates);
+}
 
 // What may have changed since the pipeline's last draw. The pipeline keeps set-up from draw
 // to draw and checks it against its inputs; a caller that tracks its own changes (the
@@ -80,8 +88,10 @@ public:
     Pipeline(const Pipeline&) = delete;
     Pipeline& operator=(const Pipeline&) = delete;
 
-    // changes: the Changes since this pipeline's last Draw, kAllChanges when not known.
-    void Draw(const State& state, const Targets& targets, const Primitive& primitive,
+    // changes: the Changes since this pipeline's last Draw, kAllChanges when not known. False
+    // when the draw repeats the one before on untouched buffers and is left out: nothing was
+    // written.
+    bool Draw(const State& state, const Targets& targets, const Primitive& primitive,
               uint32_t changes = kAllChanges);
 
 private:

@@ -8,38 +8,35 @@
 
 namespace plat::raster {
 
+template <class T> inline T LoadBytes(const unsigned char* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
 // Equal bytes give equal results, whatever the values mean (signed zeros, NaNs). The records
-// compared are usually equal, so the differences are gathered 16 bytes at a time and tested
-// once at the end. n is even.
+// compared are usually equal, so the differences are gathered and tested once at the end; the
+// last piece overlaps the one before it rather than taking a tail loop. n is even.
 inline bool SameBytes(const void* a, const void* b, size_t n) {
     using Bytes16 = uint64_t __attribute__((vector_size(16)));
     const auto* x = static_cast<const unsigned char*>(a);
     const auto* y = static_cast<const unsigned char*>(b);
-    Bytes16 difference = {0, 0};
-    size_t i = 0;
-    // Unrolled, so that the comparison of a record of known size is straight-line code.
-#pragma GCC unroll 16
-    for (; i + sizeof(Bytes16) <= n; i += sizeof(Bytes16)) {
-        Bytes16 u, v;
-        std::memcpy(&u, x + i, sizeof u);
-        std::memcpy(&v, y + i, sizeof v);
-        difference |= u ^ v;
-    }
-    uint64_t rest = difference[0] | difference[1];
+    if (n >= sizeof(Bytes16)) {
+        const size_t last = n - sizeof(Bytes16);
+        Bytes16 difference = LoadBytes<Bytes16>(x + last) ^ LoadBytes<Bytes16>(y + last);
 #pragma GCC unroll 4
-    for (; i + sizeof(uint32_t) <= n; i += sizeof(uint32_t)) {
-        uint32_t u, v;
-        std::memcpy(&u, x + i, sizeof u);
-        std::memcpy(&v, y + i, sizeof v);
-        rest |= u ^ v;
+        for (size_t i = 0; i < last; i += sizeof(Bytes16))
+            difference |= LoadBytes<Bytes16>(x + i) ^ LoadBytes<Bytes16>(y + i);
+        return (difference[0] | difference[1]) == 0;
     }
-    if (i < n) {
-        uint16_t u, v;
-        std::memcpy(&u, x + i, sizeof u);
-        std::memcpy(&v, y + i, sizeof v);
-        rest |= u ^ v;
-    }
-    return rest == 0;
+    const auto differ = [&]<class T>(T, size_t at) {
+        return LoadBytes<T>(x + at) ^ LoadBytes<T>(y + at);
+    };
+    if (n >= sizeof(uint64_t))
+        return (differ(uint64_t{}, 0) | differ(uint64_t{}, n - sizeof(uint64_t))) == 0;
+    if (n >= sizeof(uint32_t))
+        return (differ(uint32_t{}, 0) | differ(uint32_t{}, n - sizeof(uint32_t))) == 0;
+    return n == 0 || differ(uint16_t{}, 0) == 0;
 }
 
 template <class T> inline bool SameBytes(const T& a, const T& b) {

@@ -7,20 +7,11 @@ namespace plat::raster {
 
 namespace {
 
-constexpr DWORD kKnownBits =
-    D3DFVF_POSITION_MASK | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEXCOUNT_MASK;
-
 int TexCoordSets(DWORD vertexFormat) {
     return static_cast<int>((vertexFormat & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT);
 }
 
 } // namespace
-
-bool VertexFormatValid(DWORD vertexFormat) {
-    return (vertexFormat & ~kKnownBits) == 0 &&
-           (vertexFormat & D3DFVF_POSITION_MASK) == D3DFVF_XYZ &&
-           TexCoordSets(vertexFormat) <= kMaxTextureCoordinates;
-}
 
 VertexLayout DecodeVertexFormat(DWORD vertexFormat) {
     VertexLayout layout;
