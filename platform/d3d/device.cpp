@@ -22,7 +22,7 @@ bool IndicesBelow(const WORD* indices, DWORD count, DWORD vertexCount) {
 
 Device::Device(IDirect3D7* parent, IDirectDrawSurface7* target)
     : m_parent(parent), m_target(target), m_targetSurface(*ddraw::OwnSurface(target)),
-      m_color(ddraw::SurfacePixels(target)),
+      m_targetWrites(ddraw::SurfaceWrites(m_targetSurface)), m_color(ddraw::SurfacePixels(target)),
       m_state(*m_color, ddraw::AttachedZBuffer(target) != nullptr) {
     m_parent->AddRef();
     m_target->AddRef();
@@ -77,6 +77,7 @@ inline HRESULT Device::Buffers(raster::Targets& out) {
                 return DDERR_INVALIDPIXELFORMAT;
             m_depth = depth;
             m_depthSurface = ddraw::OwnSurface(z);
+            m_depthWrites = &ddraw::SurfaceWrites(*m_depthSurface);
             m_targetsChanged = true;
         }
     }
@@ -88,9 +89,9 @@ inline HRESULT Device::Buffers(raster::Targets& out) {
 
 Device::Versions Device::CurrentVersions() {
     Versions v;
-    v.color = ddraw::SurfaceVersion(m_targetSurface);
-    v.depth = m_depthSurface ? ddraw::SurfaceVersion(*m_depthSurface) : 0;
-    v.texture = m_textures[0].own ? ddraw::SurfaceVersion(*m_textures[0].own) : 0;
+    v.color = m_targetWrites.Look();
+    v.depth = m_depthWrites ? m_depthWrites->Look() : 0;
+    v.texture = m_textures[0].writes ? m_textures[0].writes->Look() : 0;
     return v;
 }
 
@@ -151,7 +152,7 @@ HRESULT Device::Clear(DWORD count, LPD3DRECT rects, DWORD flags, D3DCOLOR color,
     Versions drawn;
     drawn.color = ddraw::SurfaceChanged(m_targetSurface);
     drawn.depth = m_depthSurface ? ddraw::SurfaceChanged(*m_depthSurface) : 0;
-    drawn.texture = m_textures[0].own ? ddraw::SurfaceVersion(*m_textures[0].own) : 0;
+    drawn.texture = m_textures[0].writes ? m_textures[0].writes->Look() : 0;
     m_drawnVersions = drawn;
     return D3D_OK;
 }

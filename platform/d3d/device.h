@@ -58,7 +58,7 @@ private:
     struct Texture {
         IDirectDrawSurface7* surface = nullptr; // one reference
         const PixelBuffer* pixels = nullptr;    // the surface's memory
-        ddraw::Surface* own = nullptr;          // the same surface, for its version
+        ddraw::WriteCount* writes = nullptr;    // the surface's
     };
 
     // The surface versions of the target, its Z-buffer and the stage 0 texture: equal ones
@@ -80,9 +80,11 @@ private:
     // A surface keeps its memory, size and format for life, and a Z-buffer once attached stays
     // with the target, which the device holds: each is looked up once.
     ddraw::Surface& m_targetSurface;
+    ddraw::WriteCount& m_targetWrites;
     PixelBuffer* m_color;
     PixelBuffer* m_depth = nullptr; // null until a usable Z-buffer is found
     ddraw::Surface* m_depthSurface = nullptr;
+    ddraw::WriteCount* m_depthWrites = nullptr;
     Texture m_textures[raster::kMaxTextureStages];
     DeviceState m_state;
     raster::Pipeline m_pipeline;

@@ -144,7 +144,8 @@ HRESULT Device::SetTexture(DWORD stage, LPDIRECTDRAWSURFACE7 texture) {
     }
     if (m_textures[stage].surface)
         m_textures[stage].surface->Release();
-    m_textures[stage] = {texture, pixels, ddraw::OwnSurface(texture)};
+    m_textures[stage] = {texture, pixels,
+                         texture ? &ddraw::SurfaceWrites(*ddraw::OwnSurface(texture)) : nullptr};
     // A texture released here may leave its address to a new one.
     m_targetsChanged = true;
     return D3D_OK;

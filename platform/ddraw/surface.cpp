@@ -146,7 +146,7 @@ const PALETTEENTRY* Surface::Colours() const {
 }
 
 void Surface::Changed() {
-    ++m_version;
+    m_writes.Add();
     if (!IsPrimary())
         return;
     const bool indexed = (m_pixels.format.dwFlags & DDPF_PALETTEINDEXED8) != 0;

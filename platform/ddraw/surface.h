@@ -5,6 +5,7 @@
 #include "platform/core/com_object.h"
 #include "platform/core/pixels.h"
 #include "platform/ddraw/device.h"
+#include "platform/ddraw/write_count.h"
 
 #include <memory>
 #include <optional>
@@ -80,9 +81,8 @@ public:
     HRESULT Usable() const;
     // The pixels changed: a primary surface is shown again.
     void Changed();
-    // A number that changes whenever the pixels may have changed; new at every call while the
-    // surface is locked or has a device context out, when anyone may write it.
-    uint64_t Version() { return m_locked || m_dc ? ++m_version : m_version; }
+    // The count of the changes of the pixels.
+    WriteCount& Writes() { return m_writes; }
 
 private:
     // The 256 colours that go with the pixels at 8 bits: the palette's, else the system's.
@@ -98,7 +98,7 @@ private:
     DWORD m_textureStage;
     size_t m_videoBytes;
     bool m_lost = false;
-    uint64_t m_version = 0; // counts the changes
+    WriteCount m_writes; // open while m_locked or m_dc
     bool m_locked = false;
     HDC m_dc = nullptr;
     std::optional<DDCOLORKEY> m_srcKey;

@@ -40,11 +40,11 @@ bool SurfaceIsLost(const Surface& surface) {
 
 uint64_t SurfaceChanged(Surface& surface) {
     surface.Changed();
-    return surface.Version();
+    return surface.Writes().Look();
 }
 
-uint64_t SurfaceVersion(Surface& surface) {
-    return surface.Version();
+WriteCount& SurfaceWrites(Surface& surface) {
+    return surface.Writes();
 }
 
 } // namespace plat::ddraw

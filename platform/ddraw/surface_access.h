@@ -5,6 +5,7 @@
 #include <ddraw.h>
 
 #include "platform/core/pixels.h"
+#include "platform/ddraw/write_count.h"
 
 #include <cstdint>
 
@@ -27,11 +28,9 @@ void SurfaceChanged(IDirectDrawSurface7* surface);
 class Surface;
 Surface* OwnSurface(IDirectDrawSurface7* surface);
 bool SurfaceIsLost(const Surface& surface);
-// As above; returns the surface's SurfaceVersion after the write.
+// As above; returns the surface's write count after the write.
 uint64_t SurfaceChanged(Surface& surface);
-// A number that changes whenever the surface's pixels may have changed: every writer reports
-// its writes through SurfaceChanged (DirectDraw's own do), and while the surface is locked or
-// has a device context out the number is new at every call. Equal numbers: nobody wrote it.
-uint64_t SurfaceVersion(Surface& surface);
+// The surface's write count, which lives as long as the surface.
+WriteCount& SurfaceWrites(Surface& surface);
 
 } // namespace plat::ddraw

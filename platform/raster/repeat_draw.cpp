@@ -17,12 +17,11 @@ uint32_t RepeatDraw::VertexBytes(const Primitive& p) const {
     return fits ? static_cast<uint32_t>(bytes) : 0;
 }
 
-bool RepeatDraw::SameInputs(const State& state, const Primitive& p) const {
+bool RepeatDraw::SameGeometry(const Primitive& p) const {
     if (!m_valid || p.vertexFormat != m_format || p.vertexCount != m_vertexCount ||
         (p.indices != nullptr) != m_indexed || (m_indexed && p.indexCount != m_indexCount))
         return false;
-    return SameBytes(state.world, m_world) && SameBytes(state.projection, m_projection) &&
-           SameBytes(p.vertices, m_vertices, static_cast<size_t>(m_stride) * m_vertexCount) &&
+    return SameBytes(p.vertices, m_vertices, static_cast<size_t>(m_stride) * m_vertexCount) &&
            (!m_indexed || SameBytes(p.indices, m_indices, m_indexCount * sizeof(WORD)));
 }
 
@@ -30,19 +29,24 @@ bool RepeatDraw::Repeats(const State& state, const Targets& targets, const Primi
                          uint32_t changes) {
     // The view, the lights, the material and every state come under the changes; the world and
     // the projection do not.
-    m_same = SameInputs(state, p);
+    m_sameGeometry = SameGeometry(p);
+    m_same = m_sameGeometry && SameBytes(state.world, m_world) &&
+             SameBytes(state.projection, m_projection);
     return m_same && targets.untouched && changes == kNoChanges;
 }
 
 void RepeatDraw::Remember(const State& state, const Primitive& p) {
     if (m_same)
         return;
+    m_world = state.world;
+    m_projection = state.projection;
+    // An object drawn again elsewhere, as the particles of a burst, keeps its geometry.
+    if (m_sameGeometry)
+        return;
     const uint32_t bytes = VertexBytes(p);
     m_valid = bytes != 0;
     if (!m_valid)
         return;
-    m_world = state.world;
-    m_projection = state.projection;
     m_stride = bytes / p.vertexCount;
     m_format = p.vertexFormat;
     m_vertexCount = p.vertexCount;

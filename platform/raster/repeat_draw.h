@@ -26,11 +26,13 @@ private:
 
     // The bytes of the primitive's vertices, or 0 when it is too large to remember.
     uint32_t VertexBytes(const Primitive& primitive) const;
-    // Whether the inputs of a draw that Repeats compares are the remembered ones.
-    bool SameInputs(const State& state, const Primitive& primitive) const;
+    // Whether the primitive's format, vertices and indices are the remembered ones.
+    bool SameGeometry(const Primitive& primitive) const;
 
     bool m_valid = false;
-    bool m_same = false; // Repeats found the remembered inputs: Remember has nothing to copy
+    // What Repeats found remembered already, which Remember need not copy: the geometry, and
+    // the geometry with the matrices.
+    bool m_sameGeometry = false, m_same = false;
     D3DMATRIX m_world{}, m_projection{};
     DWORD m_format = 0, m_stride = 0;
     DWORD m_vertexCount = 0, m_indexCount = 0;
