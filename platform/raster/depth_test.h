@@ -4,6 +4,7 @@
 #include "platform/raster/pixel_pack.h"
 #include "platform/raster/planes.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <type_traits>
 
@@ -31,15 +32,22 @@ inline DepthMode DepthModeOf(const PixelSetup& s) {
     return word ? DepthMode::Word32 : DepthMode::Masked32;
 }
 
-// Whether every depth value of the rectangle x0..x1, y0..y1 of the plane lies in a buffer
-// range of 0..max already, so that the test need not clamp it.
-inline bool DepthInRange(const FixedPlane& z, uint32_t max, int64_t x0, int64_t y0, int64_t x1,
-                         int64_t y1) {
-    // A plane's least and greatest values over a rectangle lie at corners its steps pick.
+// The least and greatest values of a plane over the pixels 0..w, 0..h from its origin: at
+// the corners its steps pick.
+struct PlaneExtremes {
+    int64_t low, high;
+};
+inline PlaneExtremes ExtremesOver(const FixedPlane& z, int64_t w, int64_t h) {
+    const int64_t across = z.dx * w, down = z.dy * h;
+    return {z.base + std::min<int64_t>(across, 0) + std::min<int64_t>(down, 0),
+            z.base + std::max<int64_t>(across, 0) + std::max<int64_t>(down, 0)};
+}
+
+// Whether depth values from low to high lie in a buffer range of 0..max already, so that the
+// test need not clamp them.
+inline bool DepthInRange(const PlaneExtremes& z, uint32_t max) {
     const int64_t limit = (static_cast<int64_t>(max) + 1) << kDepthFractionBits;
-    const int64_t lowX = z.dx < 0 ? x1 : x0, lowY = z.dy < 0 ? y1 : y0;
-    const int64_t highX = z.dx < 0 ? x0 : x1, highY = z.dy < 0 ? y0 : y1;
-    return z.At(lowX, lowY) >= 0 && z.At(highX, highY) < limit;
+    return z.low >= 0 && z.high < limit;
 }
 
 inline uint32_t ClampDepth(int64_t z, uint32_t max) {
@@ -54,8 +62,8 @@ public:
         : m_mask(s.depthLayout.mask), m_max(s.depthLayout.max), m_shift(s.depthLayout.shift),
           m_pass(s.depthPass), m_write(s.depthWrite) {}
 
-    bool InRange(const FixedPlane& z, int64_t x0, int64_t y0, int64_t x1, int64_t y1) const {
-        return DepthInRange(z, m_max, x0, y0, x1, y1);
+    bool InRange(const FixedPlane& z, int64_t w, int64_t h) const {
+        return DepthInRange(ExtremesOver(z, w, h), m_max);
     }
 
     // Passes the depth test at zp (and writes the depth) or not; without Clamp, z is in

@@ -4,6 +4,8 @@
 
 #include "platform/raster/pixel_setup.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -14,6 +16,19 @@ inline constexpr uint32_t kOne = 1u << kColorBits;
 
 inline uint32_t ClampColor(int64_t c) {
     return c < 0 ? 0u : (c > kOne ? kOne : static_cast<uint32_t>(c));
+}
+
+// The channels of a colour from 0 to 1 in kOne units, truncated and clamped, all at once:
+// scaling a float by a power of two is exact, and max gives its second operand, 0, for NaN.
+inline void ConstantColor(const float color[3], uint32_t rgb[3]) {
+    const __m128 channels =
+        _mm_movelh_ps(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(color))),
+                      _mm_load_ss(color + 2));
+    const __m128 one = _mm_set1_ps(static_cast<float>(kOne));
+    const __m128 clamped = _mm_min_ps(_mm_max_ps(_mm_mul_ps(channels, one), _mm_setzero_ps()), one);
+    const __m128i units = _mm_cvttps_epi32(clamped);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(rgb), units);
+    rgb[2] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(units, units)));
 }
 
 template <ColorFormat F> struct FormatBits;

@@ -4,13 +4,19 @@
 
 #include "platform/raster/rasterizer.h"
 
+#include <emmintrin.h>
+
+#include <cstddef>
 #include <cstdint>
 
 namespace plat::raster {
 
 // A double as fixed point, bounded so that stepping it over the guard band cannot overflow.
 inline int64_t ToFixed(double value, double limit) {
-    return static_cast<int64_t>(value > -limit ? (value < limit ? value : limit) : -limit);
+    // The processor's max and min, which give their second operand for NaN (-limit): the
+    // compiler makes branches of the same selects written out.
+    const __m128d low = _mm_max_sd(_mm_set_sd(value), _mm_set_sd(-limit));
+    return _mm_cvttsd_si64(_mm_min_sd(low, _mm_set_sd(limit)));
 }
 inline constexpr double kValueLimit = static_cast<double>(1ll << 56);
 inline constexpr double kStepLimit = static_cast<double>(1ll << 40);
@@ -25,41 +31,61 @@ struct FloatPlane {
     float At(float x, float y) const { return base + dx * x + dy * y; }
 };
 
-// Builds planes from the values at three snapped vertices, with the origin at pixel (ox, oy).
+// Builds planes from the values at three snapped vertices, with the origin at pixel (ox, oy):
+// the x and y halves of each step side by side, in the order of operations of solving each
+// on its own.
 class PlaneBuilder {
 public:
     PlaneBuilder(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2, int ox,
                  int oy) {
-        constexpr double kPixel = 1.0 / kSubpixelScale;
-        m_d1x = (v1.x - v0.x) * kPixel;
-        m_d1y = (v1.y - v0.y) * kPixel;
-        m_d2x = (v2.x - v0.x) * kPixel;
-        m_d2y = (v2.y - v0.y) * kPixel;
-        m_inverseDet = 1.0 / (m_d1x * m_d2y - m_d2x * m_d1y);
-        m_originX = ox - v0.x * kPixel;
-        m_originY = oy - v0.y * kPixel;
+        const __m128d pixel = _mm_set1_pd(1.0 / kSubpixelScale);
+        const __m128i p0 = Position(v0);
+        // (x, y) of v1 - v0 and of v2 - v0, in pixels.
+        const __m128d d1 = _mm_mul_pd(_mm_cvtepi32_pd(_mm_sub_epi32(Position(v1), p0)), pixel);
+        const __m128d d2 = _mm_mul_pd(_mm_cvtepi32_pd(_mm_sub_epi32(Position(v2), p0)), pixel);
+        // d1x d2y - d2x d1y.
+        const __m128d products = _mm_mul_pd(_mm_unpacklo_pd(d1, d2), _mm_unpackhi_pd(d2, d1));
+        m_inverseDet = _mm_set1_pd(
+            1.0 / _mm_cvtsd_f64(_mm_sub_sd(products, _mm_unpackhi_pd(products, products))));
+        m_across = _mm_shuffle_pd(d2, d1, 1);
+        m_down = _mm_shuffle_pd(d1, d2, 1);
+        m_origin = _mm_sub_pd(_mm_cvtepi32_pd(_mm_setr_epi32(ox, oy, 0, 0)),
+                              _mm_mul_pd(_mm_cvtepi32_pd(p0), pixel));
     }
     FixedPlane Fixed(double a0, double a1, double a2, double scale) const {
-        double dx, dy, base;
-        Solve(a0, a1, a2, dx, dy, base);
-        return {ToFixed(base * scale, kValueLimit), ToFixed(dx * scale, kStepLimit),
-                ToFixed(dy * scale, kStepLimit)};
+        double base;
+        const __m128d steps = Solve(a0, a1, a2, base);
+        const __m128d scaled = _mm_mul_pd(steps, _mm_set1_pd(scale));
+        return {ToFixed(base * scale, kValueLimit), ToFixed(_mm_cvtsd_f64(scaled), kStepLimit),
+                ToFixed(_mm_cvtsd_f64(_mm_unpackhi_pd(scaled, scaled)), kStepLimit)};
     }
     FloatPlane Float(double a0, double a1, double a2) const {
-        double dx, dy, base;
-        Solve(a0, a1, a2, dx, dy, base);
-        return {static_cast<float>(base), static_cast<float>(dx), static_cast<float>(dy)};
+        double base;
+        const __m128d steps = Solve(a0, a1, a2, base);
+        return {static_cast<float>(base), static_cast<float>(_mm_cvtsd_f64(steps)),
+                static_cast<float>(_mm_cvtsd_f64(_mm_unpackhi_pd(steps, steps)))};
     }
 
 private:
-    void Solve(double a0, double a1, double a2, double& dx, double& dy, double& base) const {
-        double e1 = a1 - a0, e2 = a2 - a0;
-        dx = (e1 * m_d2y - e2 * m_d1y) * m_inverseDet;
-        dy = (e2 * m_d1x - e1 * m_d2x) * m_inverseDet;
-        base = a0 + dx * m_originX + dy * m_originY;
+    static __m128i Position(const ScreenVertex& v) {
+        static_assert(offsetof(ScreenVertex, x) == 0 && offsetof(ScreenVertex, y) == 4);
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v));
     }
 
-    double m_d1x, m_d1y, m_d2x, m_d2y, m_inverseDet, m_originX, m_originY;
+    // The steps (dx, dy) and the value at the origin.
+    __m128d Solve(double a0, double a1, double a2, double& base) const {
+        // e1 = a1 - a0, e2 = a2 - a0; dx = (e1 d2y - e2 d1y) / det, dy = (e2 d1x - e1 d2x) / det.
+        const __m128d e = _mm_sub_pd(_mm_setr_pd(a1, a2), _mm_set1_pd(a0));
+        const __m128d steps = _mm_mul_pd(
+            _mm_sub_pd(_mm_mul_pd(e, m_across), _mm_mul_pd(_mm_shuffle_pd(e, e, 1), m_down)),
+            m_inverseDet);
+        const __m128d offsets = _mm_mul_pd(steps, m_origin);
+        base = a0 + _mm_cvtsd_f64(offsets) + _mm_cvtsd_f64(_mm_unpackhi_pd(offsets, offsets));
+        return steps;
+    }
+
+    __m128d m_across, m_down; // (d2y, d1x) and (d1y, d2x)
+    __m128d m_inverseDet, m_origin;
 };
 
 // Depth in units of a buffer whose largest value is max, with kDepthFractionBits fraction
@@ -69,11 +95,6 @@ inline FixedPlane DepthPlane(const PlaneBuilder& pb, const ScreenVertex& v0, con
     constexpr double kScale = static_cast<double>(int64_t{1} << kDepthFractionBits);
     const double m = max;
     return pb.Fixed(v0.z * m + 0.5, v1.z * m + 0.5, v2.z * m + 0.5, kScale);
-}
-
-// A colour channel (1.0 = 1 << kColorBits) as fixed point.
-inline int64_t FixedColor(float c) {
-    return ToFixed(c * static_cast<double>(uint32_t{1} << kColorBits), kValueLimit);
 }
 
 } // namespace plat::raster

@@ -18,14 +18,6 @@ namespace {
 
 constexpr double kColorScale = kOne;
 
-int64_t FloorDiv(int64_t n, int64_t d) { // d > 0
-    return n >= 0 ? n / d : -((-n + d - 1) / d);
-}
-
-int64_t CeilDiv(int64_t n, int64_t d) {
-    return -FloorDiv(-n, d);
-}
-
 // q = floor(n / d) and r = n - q d for d > 0 and |n|, d below 2^52, which the set-up's values
 // are by far: the quotient of a double division (which the processor overlaps, where it would
 // wait for integer ones) is within one of it, and the remainder corrects it.
@@ -245,13 +237,13 @@ void DrawRows(const PixelSetup& s, const Gradients& g, const ScreenVertex& v0,
     const int top = box.top, bottom = box.bottom;
     const uint32_t(*constant)[4] = nullptr;
     if constexpr (S == Shading::Constant) {
-        const uint32_t rgb[3] = {ClampColor(g.diffuse[0].base), ClampColor(g.diffuse[1].base),
-                                 ClampColor(g.diffuse[2].base)};
+        uint32_t rgb[3];
+        ConstantColor(v0.diffuse, rgb);
         constant = ConstantPixels<F>(s, rgb);
     }
     Span<F, M> span(s, top);
     // Depth within the buffer's range all over the box, as for most triangles, needs no clamp.
-    const bool inRange = span.depth.InRange(g.z, 0, 0, box.right - box.left, box.bottom - box.top);
+    const bool inRange = span.depth.InRange(g.z, box.right - box.left, box.bottom - box.top);
     EdgeWalk e0(v0, v1, top), e1(v1, v2, top), e2(v2, v0, top);
     const int64_t scissorLeft = s.scissor.x0, scissorRight = s.scissor.x1 - 1;
     // The depth at the planes' origin column of the current row.
@@ -341,9 +333,10 @@ Gradients MakeGradients(const PixelSetup& s, const ScreenVertex& v0, const Scree
     g.ox = ox;
     g.oy = oy;
     g.z = s.depth ? DepthPlane(pb, v0, v1, v2, s.depthLayout.max) : FixedPlane{0, 0, 0};
+    // One colour needs no plane: the rows take the first vertex's.
     for (int i = 0; i < 3; ++i)
         g.diffuse[i] = shading == Shading::Constant
-                           ? FixedPlane{FixedColor(v0.diffuse[i]), 0, 0}
+                           ? FixedPlane{0, 0, 0}
                            : pb.Fixed(v0.diffuse[i], v1.diffuse[i], v2.diffuse[i], kColorScale);
     for (int i = 0; i < 3; ++i)
         g.specular[i] = s.interpolateSpecular
@@ -376,39 +369,42 @@ bool Minified(const PixelSetup& s, const ScreenVertex& v0, const ScreenVertex& v
     return (texels < 0 ? -texels : texels) > pixels;
 }
 
-} // namespace
-
-int64_t DoubleArea(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
-    return static_cast<int64_t>(b.x - a.x) * (c.y - a.y) -
-           static_cast<int64_t>(c.x - a.x) * (b.y - a.y);
+// The row walk for every triangle the small path does not take, out of line so that the
+// small ones need no room for its planes.
+[[gnu::noinline]] void RasterizeRows(const PixelSetup& s, const ScreenVertex& v0,
+                                     const ScreenVertex& v1, const ScreenVertex& v2,
+                                     const PixelBox& box, bool oneColor) {
+    Shading shading = NeedsFullShading(s) ? Shading::Full
+                      : oneColor          ? Shading::Constant
+                                          : Shading::Gouraud;
+    Gradients g = MakeGradients(s, v0, v1, v2, box.left, box.top, shading);
+    bool linear =
+        s.combiner.usesTexture && (Minified(s, v0, v1, v2) ? s.minifyLinear : s.magnifyLinear);
+    RowsFor(s, shading)(s, g, v0, v1, v2, box, linear);
 }
+
+} // namespace
 
 void RasterizeTriangle(const PixelSetup& s, const ScreenVertex& v0, const ScreenVertex& v1,
                        const ScreenVertex& v2) {
     int32_t minY = std::min({v0.y, v1.y, v2.y}), maxY = std::max({v0.y, v1.y, v2.y});
     int32_t minX = std::min({v0.x, v1.x, v2.x}), maxX = std::max({v0.x, v1.x, v2.x});
-    int top = static_cast<int>(std::max<int64_t>(s.scissor.y0, CeilDiv(minY, kSubpixelScale)));
-    int bottom =
-        static_cast<int>(std::min<int64_t>(s.scissor.y1 - 1, FloorDiv(maxY, kSubpixelScale)));
+    // The first and last pixel centres (whole pixels) within them: shifts round down.
+    constexpr int32_t kBelowPixel = kSubpixelScale - 1;
+    const int top = std::max(s.scissor.y0, (minY + kBelowPixel) >> kSubpixelBits);
+    const int bottom = std::min(s.scissor.y1 - 1, maxY >> kSubpixelBits);
     if (top > bottom)
         return;
-    int left = static_cast<int>(std::max<int64_t>(s.scissor.x0, CeilDiv(minX, kSubpixelScale)));
-    int right =
-        static_cast<int>(std::min<int64_t>(s.scissor.x1 - 1, FloorDiv(maxX, kSubpixelScale)));
+    const int left = std::max(s.scissor.x0, (minX + kBelowPixel) >> kSubpixelBits);
+    const int right = std::min(s.scissor.x1 - 1, maxX >> kSubpixelBits);
     if (left > right)
         return;
+    const PixelBox box{left, top, right, bottom};
     const bool oneColor = SameDiffuse(v0, v1) && SameDiffuse(v0, v2);
     const bool small = maxX - minX <= kSmallTriangleExtent && maxY - minY <= kSmallTriangleExtent;
-    if (oneColor && small && s.smallTriangles &&
-        s.smallTriangles(s, v0, v1, v2, {left, top, right, bottom}))
+    if (oneColor && small && s.smallTriangles && s.smallTriangles(s, v0, v1, v2, box))
         return;
-    Shading shading = NeedsFullShading(s) ? Shading::Full
-                      : oneColor          ? Shading::Constant
-                                          : Shading::Gouraud;
-    Gradients g = MakeGradients(s, v0, v1, v2, left, top, shading);
-    bool linear =
-        s.combiner.usesTexture && (Minified(s, v0, v1, v2) ? s.minifyLinear : s.magnifyLinear);
-    RowsFor(s, shading)(s, g, v0, v1, v2, {left, top, right, bottom}, linear);
+    RasterizeRows(s, v0, v1, v2, box, oneColor);
 }
 
 } // namespace plat::raster

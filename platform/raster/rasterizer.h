@@ -11,7 +11,10 @@ namespace plat::raster {
 
 // Twice the signed area in fixed-point units; positive for triangles that run clockwise on
 // the screen (y down).
-int64_t DoubleArea(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
+inline int64_t DoubleArea(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
+    return static_cast<int64_t>(b.x - a.x) * (c.y - a.y) -
+           static_cast<int64_t>(c.x - a.x) * (b.y - a.y);
+}
 
 // Draws a triangle whose DoubleArea is positive into the scissor of setup.
 void RasterizeTriangle(const PixelSetup& setup, const ScreenVertex& v0, const ScreenVertex& v1,

@@ -8,6 +8,8 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <type_traits>
 
 namespace plat::raster {
 
@@ -15,8 +17,8 @@ namespace {
 
 constexpr int kLanes = 8;
 
-// How the depth test decides: no depth buffer, nearer or equal passes (the default), or any
-// set of relations.
+// How the depth test decides: no depth buffer, nearer or equal passes and is written (the
+// default), or any set of relations, written or not.
 enum class DepthKind { None, LessEqual, Any };
 
 // Eight 32-bit lanes in two registers.
@@ -28,7 +30,7 @@ inline Lanes Add(const Lanes& a, __m128i b) {
     return {_mm_add_epi32(a.lo, b), _mm_add_epi32(a.hi, b)};
 }
 
-// v + 0, v + d, v + 2d, ... v + 7d.
+// v + 0, v + d, v + 2d, ... v + 7d, wrapping at 32 bits.
 inline Lanes Ramp(int32_t v, int32_t d) {
     const __m128i step = _mm_set1_epi32(d);
     const __m128i lo = _mm_add_epi32(
@@ -50,89 +52,140 @@ inline void Store(uint8_t* p, __m128i v) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
 }
 
-// An edge function on the eight pixel centres of a group from pixel (x, y) on: the row
-// walk's values, non-negative inside with the top-left rule's bias; and its steps.
-struct Edge {
-    Lanes values;
-    int32_t rowStep, groupStep;
-};
+// The three edge functions of a triangle on the eight pixel centres of a group, in 16-bit
+// lanes: the row walk's values, non-negative inside with the top-left rule's bias, divided
+// by kSubpixelScale and rounded down. Pixel centres lie whole pixels apart, so every value of
+// an edge differs from the one at the box's corner by a multiple of kSubpixelScale, and the
+// quotients keep the signs and step by whole numbers.
+struct Edges {
+    __m128i e[3];
 
-inline Edge MakeEdge(const ScreenVertex& p, const ScreenVertex& q, int x, int y) {
-    // The box's corner lies within the vertices' extent of p, so that every factor is small.
-    const int32_t dx = q.x - p.x, dy = q.y - p.y;
-    const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
-    const int32_t a = -kSubpixelScale * dy;
-    const int32_t e =
-        dx * (y * kSubpixelScale - p.y) + dy * (p.x - x * kSubpixelScale) - (topLeft ? 0 : 1);
-    return {Ramp(e, a), kSubpixelScale * dx, kLanes * a};
-}
-
-// All ones in the 16-bit lanes whose pixel centre lies outside one of the edges.
-inline __m128i Outside(const Lanes& e0, const Lanes& e1, const Lanes& e2) {
-    const __m128i lo = _mm_or_si128(_mm_or_si128(e0.lo, e1.lo), e2.lo);
-    const __m128i hi = _mm_or_si128(_mm_or_si128(e0.hi, e1.hi), e2.hi);
-    return _mm_packs_epi32(_mm_srai_epi32(lo, 31), _mm_srai_epi32(hi, 31));
-}
-
-// The depth of eight pixels in 16-bit lanes less 0x8000, so that signed comparisons order
-// the unsigned words: from a plane value z (kDepthFractionBits fraction bits) stepping by
-// dz, as whole units and fractions apart; eight fractions stay below 2^27.
-class DepthLanes {
-public:
-    explicit DepthLanes(int64_t dz)
-        : m_units(Ramp(0, static_cast<int32_t>(dz >> kDepthFractionBits))),
-          m_fractions(Ramp(0, static_cast<int32_t>(dz & kFraction))) {}
-
-    __m128i At(int64_t z) const {
-        const Lanes fractions =
-            Add(m_fractions, _mm_set1_epi32(static_cast<int32_t>(z & kFraction)));
-        const Lanes units =
-            Add(m_units, _mm_set1_epi32(static_cast<int32_t>((z >> kDepthFractionBits) - 0x8000)));
-        return _mm_packs_epi32(
-            _mm_add_epi32(units.lo, _mm_srli_epi32(fractions.lo, kDepthFractionBits)),
-            _mm_add_epi32(units.hi, _mm_srli_epi32(fractions.hi, kDepthFractionBits)));
+    // All ones in the lanes whose pixel centre lies outside one of the edges.
+    __m128i Outside() const {
+        return _mm_srai_epi16(_mm_or_si128(_mm_or_si128(e[0], e[1]), e[2]), 15);
     }
-
-private:
-    static constexpr int64_t kFraction = (int64_t{1} << kDepthFractionBits) - 1;
-    Lanes m_units, m_fractions;
+    void Step(const Edges& by) {
+        for (int i = 0; i < 3; ++i)
+            e[i] = _mm_add_epi16(e[i], by.e[i]);
+    }
 };
 
-// Which of the lanes of candidates pass the depth test against zp (and writes their depth).
+// Inside the vertices' box an edge function is at most the box's area (twice that of a
+// triangle inside it); lanes past the box stay as they were whatever their values.
+static_assert(kSmallTriangleExtent * kSmallTriangleExtent / kSubpixelScale + 1 < 0x8000);
+
+// The edges at the group from pixel (x, y) on, and their steps to the next row and group.
+struct EdgeSetup {
+    Edges values, rowStep, groupStep;
+};
+
+// Lane k of eight 16-bit lanes in all of them.
+template <int K> inline __m128i Broadcast(__m128i v) {
+    if constexpr (K < 4)
+        return _mm_shuffle_epi32(_mm_shufflelo_epi16(v, K * 0x55), 0x00);
+    else
+        return _mm_shuffle_epi32(_mm_shufflehi_epi16(v, (K - 4) * 0x55), 0xAA);
+}
+
+// Edge k from its value at the box's corner and its step across (-dy) in the lanes k and k + 4
+// of values, and its step down (dx) in lane k of steps.
+template <int K> inline void SetEdge(EdgeSetup& out, __m128i values, __m128i steps) {
+    static_assert(kLanes == 1 << 3); // the step to the next group: kLanes steps across
+    const __m128i across = Broadcast<K + 4>(values);
+    out.values.e[K] = _mm_add_epi16(
+        Broadcast<K>(values), _mm_mullo_epi16(across, _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7)));
+    out.rowStep.e[K] = Broadcast<K>(steps);
+    out.groupStep.e[K] = _mm_slli_epi16(across, 3);
+}
+
+// The three edges v0 -> v1, v1 -> v2 and v2 -> v0 in the lanes of one register at a time.
+inline EdgeSetup MakeEdges(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2,
+                           int x, int y) {
+    static_assert(offsetof(ScreenVertex, x) == 0 && offsetof(ScreenVertex, y) == 4);
+    const auto position = [](const ScreenVertex& v) {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v));
+    };
+    const __m128i p0 = position(v0), p1 = position(v1), p2 = position(v2);
+    const __m128i a = _mm_unpacklo_epi32(p0, p1), b = _mm_unpacklo_epi32(p2, p0);
+    // Each edge's start p and end q; lane 3 repeats edge 0.
+    const __m128i px = _mm_unpacklo_epi64(a, b), py = _mm_unpackhi_epi64(a, b);
+    const __m128i qx = _mm_shuffle_epi32(px, _MM_SHUFFLE(1, 3, 2, 1));
+    const __m128i qy = _mm_shuffle_epi32(py, _MM_SHUFFLE(1, 3, 2, 1));
+    const __m128i dx = _mm_sub_epi32(qx, px), dy = _mm_sub_epi32(qy, py);
+    const __m128i zero = _mm_setzero_si128();
+    // The box's corner lies within the vertices' extent of p, so that every factor fits 16
+    // bits: e = dx (y - p.y) + dy (p.x - x) as pairs of products.
+    const __m128i factors = _mm_packs_epi32(dx, dy);
+    const __m128i offsets = _mm_packs_epi32(_mm_sub_epi32(_mm_set1_epi32(y * kSubpixelScale), py),
+                                            _mm_sub_epi32(px, _mm_set1_epi32(x * kSubpixelScale)));
+    const __m128i e = _mm_madd_epi16(_mm_unpacklo_epi16(factors, _mm_srli_si128(factors, 8)),
+                                     _mm_unpacklo_epi16(offsets, _mm_srli_si128(offsets, 8)));
+    const __m128i topLeft =
+        _mm_or_si128(_mm_cmplt_epi32(dy, zero),
+                     _mm_and_si128(_mm_cmpeq_epi32(dy, zero), _mm_cmpgt_epi32(dx, zero)));
+    // Less one (all ones) on the edges that are not top or left.
+    const __m128i biased = _mm_add_epi32(e, _mm_xor_si128(topLeft, _mm_cmpeq_epi32(zero, zero)));
+    const __m128i values =
+        _mm_packs_epi32(_mm_srai_epi32(biased, kSubpixelBits), _mm_sub_epi32(zero, dy));
+    EdgeSetup out;
+    SetEdge<0>(out, values, factors);
+    SetEdge<1>(out, values, factors);
+    SetEdge<2>(out, values, factors);
+    return out;
+}
+
+// Depth values of the box at most this far above a reference of whole units below them all
+// take 32-bit lanes of their distance from it, whose units a logical shift gives.
+constexpr int64_t kDepthSpread = int64_t{1} << 32;
+constexpr int64_t kDepthFraction = (int64_t{1} << kDepthFractionBits) - 1;
+
+// Which of the lanes not outside pass the depth test against zp (and writes their depth),
+// from the depths of a group less the reference.
 template <DepthKind K> class DepthGroup {
 public:
-    DepthGroup(const PixelSetup& s, const FixedPlane& z)
-        : m_lanes(z.dx), m_write(s.depthWrite), m_nearer(All(s.depthPass & 1)),
-          m_equal(All(s.depthPass & 2)), m_farther(All(s.depthPass & 4)) {}
+    DepthGroup(const PixelSetup& s, int64_t reference)
+        : m_reference(_mm_set1_epi16(static_cast<int16_t>(reference >> kDepthFractionBits))),
+          m_write(s.depthWrite), m_nearer(All(s.depthPass & 1)), m_equal(All(s.depthPass & 2)),
+          m_farther(All(s.depthPass & 4)) {}
 
-    __m128i Test(uint8_t* zp, int64_t z, __m128i candidates) const {
+    __m128i Test(uint8_t* zp, const Lanes& z, __m128i outside) const {
         if constexpr (K == DepthKind::None) {
-            return candidates;
+            return _mm_andnot_si128(outside, _mm_set1_epi16(-1));
         } else {
-            const __m128i sign = _mm_set1_epi16(-0x8000);
-            const __m128i value = m_lanes.At(z);
-            const __m128i stored = _mm_xor_si128(Load(zp), sign);
-            const __m128i farther = _mm_cmpgt_epi16(value, stored);
-            __m128i written;
+            const __m128i value =
+                _mm_add_epi16(_mm_packs_epi32(_mm_srli_epi32(z.lo, kDepthFractionBits),
+                                              _mm_srli_epi32(z.hi, kDepthFractionBits)),
+                              m_reference);
+            const __m128i stored = Load(zp);
+            // Unsigned words: the saturated difference is zero where the first is not greater.
+            const __m128i zero = _mm_setzero_si128();
             if constexpr (K == DepthKind::LessEqual) {
-                written = _mm_andnot_si128(farther, candidates);
+                // The farthest depth of all outside, so that the nearer of it and the stored
+                // one, c - (c - s saturated), keeps the stored one there and is the test's
+                // outcome inside.
+                const __m128i candidate = _mm_or_si128(value, outside);
+                const __m128i farther = _mm_subs_epu16(candidate, stored);
+                Store(zp, _mm_sub_epi16(candidate, farther));
+                return _mm_andnot_si128(outside, _mm_cmpeq_epi16(farther, zero));
             } else {
+                const __m128i notFarther = _mm_cmpeq_epi16(_mm_subs_epu16(value, stored), zero);
+                const __m128i notNearer = _mm_cmpeq_epi16(_mm_subs_epu16(stored, value), zero);
                 const __m128i pass = _mm_or_si128(
-                    _mm_or_si128(_mm_and_si128(_mm_cmpgt_epi16(stored, value), m_nearer),
+                    _mm_or_si128(_mm_andnot_si128(notNearer, m_nearer),
                                  _mm_and_si128(_mm_cmpeq_epi16(stored, value), m_equal)),
-                    _mm_and_si128(farther, m_farther));
-                written = _mm_and_si128(pass, candidates);
+                    _mm_andnot_si128(notFarther, m_farther));
+                const __m128i written = _mm_andnot_si128(outside, pass);
+                if (m_write)
+                    Store(zp, Select(written, value, stored));
+                return written;
             }
-            if (m_write)
-                Store(zp, _mm_xor_si128(Select(written, value, stored), sign));
-            return written;
         }
     }
 
 private:
     static __m128i All(bool on) { return _mm_set1_epi16(on ? -1 : 0); }
 
-    DepthLanes m_lanes;
+    __m128i m_reference;
     bool m_write;
     __m128i m_nearer, m_equal, m_farther;
 };
@@ -142,81 +195,90 @@ bool DrawSmall(const PixelSetup& s, const ScreenVertex& v0, const ScreenVertex& 
                const ScreenVertex& v2, const PixelBox& box) {
     constexpr bool kDepth = K != DepthKind::None;
     const int width = box.right - box.left + 1;
-    const int groups = (width + kLanes - 1) / kLanes;
+    const int groups = static_cast<int>(static_cast<unsigned>(width + kLanes - 1) / kLanes);
     const int rowEnd = kDepth ? std::min(s.color->width, s.depth->width) : s.color->width;
     if (box.left + groups * kLanes > rowEnd)
         return false;
-    const FixedPlane z = kDepth ? DepthPlane(PlaneBuilder(v0, v1, v2, box.left, box.top), v0, v1,
-                                             v2, s.depthLayout.max)
-                                : FixedPlane{0, 0, 0};
-    if (kDepth && !DepthInRange(z, s.depthLayout.max, 0, 0, width - 1, box.bottom - box.top))
-        return false;
+    FixedPlane z{0, 0, 0};
+    int64_t reference = 0;
+    if constexpr (kDepth) {
+        z = DepthPlane(PlaneBuilder(v0, v1, v2, box.left, box.top), v0, v1, v2, s.depthLayout.max);
+        const PlaneExtremes range = ExtremesOver(z, width - 1, box.bottom - box.top);
+        reference = range.low & ~kDepthFraction;
+        if (!DepthInRange(range, s.depthLayout.max) || range.high - reference >= kDepthSpread)
+            return false;
+    }
 
-    const uint32_t rgb[3] = {ClampColor(FixedColor(v0.diffuse[0])),
-                             ClampColor(FixedColor(v0.diffuse[1])),
-                             ClampColor(FixedColor(v0.diffuse[2]))};
+    uint32_t rgb[3];
+    ConstantColor(v0.diffuse, rgb);
     ConstantPixels<F>(s, rgb);
-    const uint16_t(*repeated)[16] = s.constantPixels.words;
-    const int phase = box.left & 3;
+    // The colours of a row from the dither phase of the box's left on, and the row of them for
+    // the current row as a byte offset, wrapping after the four.
+    const uint8_t* repeated =
+        reinterpret_cast<const uint8_t*>(s.constantPixels.words[0] + (box.left & 3));
+    constexpr int kColorRowBytes = sizeof s.constantPixels.words[0];
+    constexpr int kColorRowsBytes = sizeof s.constantPixels.words;
+    ptrdiff_t colorRow = (box.top & 3) * kColorRowBytes;
 
-    Edge edges[3] = {MakeEdge(v0, v1, box.left, box.top), MakeEdge(v1, v2, box.left, box.top),
-                     MakeEdge(v2, v0, box.left, box.top)};
-    const __m128i rowStep0 = _mm_set1_epi32(edges[0].rowStep),
-                  rowStep1 = _mm_set1_epi32(edges[1].rowStep),
-                  rowStep2 = _mm_set1_epi32(edges[2].rowStep);
-    Lanes e0 = edges[0].values, e1 = edges[1].values, e2 = edges[2].values;
-    const DepthGroup<K> depthGroup(s, z);
+    const EdgeSetup edges = MakeEdges(v0, v1, v2, box.left, box.top);
+    Edges rowEdges = edges.values;
+    // The depth at the group from the box's corner less the reference, wrapping at 32 bits.
+    Lanes rowDepth = Ramp(static_cast<int32_t>(z.base - reference), static_cast<int32_t>(z.dx));
+    const __m128i depthRowStep = _mm_set1_epi32(static_cast<int32_t>(z.dy));
+    const DepthGroup<K> depthGroup(s, reference);
     const ptrdiff_t colorPitch = s.color->pitch, depthPitch = kDepth ? s.depth->pitch : 0;
     uint8_t* color = s.color->Row(box.top) + box.left * 2;
     uint8_t* depth = kDepth ? s.depth->Row(box.top) + box.left * 2 : nullptr;
-    int64_t zRow = z.base;
     // Lanes past the box lie outside the triangle or the scissor: written back as they were.
-    const __m128i laneIndex = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m128i lastInBox = _mm_cmpgt_epi16(
-        _mm_set1_epi16(static_cast<int16_t>(width - (groups - 1) * kLanes)), laneIndex);
+    const __m128i pastLastBox =
+        _mm_cmpgt_epi16(_mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7),
+                        _mm_set1_epi16(static_cast<int16_t>(width - (groups - 1) * kLanes - 1)));
 
-    // The eight pixels from byte x of the current rows, of which those in inBox may be written.
-    const auto drawGroup = [&](const Lanes& g0, const Lanes& g1, const Lanes& g2, int64_t zGroup,
-                               int x, __m128i inBox, __m128i colors) {
-        __m128i written = _mm_andnot_si128(Outside(g0, g1, g2), inBox);
-        if constexpr (kDepth)
-            written = depthGroup.Test(depth + x, zGroup, written);
+    // The eight pixels from byte x of the current rows, of which those in pastBox stay.
+    const auto drawGroup = [&](const Edges& e, const Lanes& zGroup, int x, __m128i pastBox,
+                               __m128i colors) {
+        const __m128i written = depthGroup.Test(kDepth ? depth + x : nullptr, zGroup,
+                                                _mm_or_si128(e.Outside(), pastBox));
         Store(color + x, Select(written, colors, Load(color + x)));
     };
     const auto nextRow = [&] {
-        e0 = Add(e0, rowStep0);
-        e1 = Add(e1, rowStep1);
-        e2 = Add(e2, rowStep2);
-        zRow += z.dy;
+        rowEdges.Step(edges.rowStep);
+        rowDepth = Add(rowDepth, depthRowStep);
         color += colorPitch;
         if constexpr (kDepth)
             depth += depthPitch;
+        colorRow = (colorRow + kColorRowBytes) & (kColorRowsBytes - 1);
     };
-    const auto rowColors = [&](int y) {
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(repeated[y & 3] + phase));
-    };
+    const auto rowColors = [&] { return Load(repeated + colorRow); };
+    const int rows = box.bottom - box.top + 1;
 
-    // Boxes of up to eight pixels across, every particle's, take one group a row.
-    if (groups == 1) {
-        for (int y = box.top; y <= box.bottom; ++y, nextRow())
-            drawGroup(e0, e1, e2, zRow, 0, lastInBox, rowColors(y));
-        return true;
-    }
-    const __m128i groupStep0 = _mm_set1_epi32(edges[0].groupStep),
-                  groupStep1 = _mm_set1_epi32(edges[1].groupStep),
-                  groupStep2 = _mm_set1_epi32(edges[2].groupStep);
-    for (int y = box.top; y <= box.bottom; ++y, nextRow()) {
-        const __m128i colors = rowColors(y);
-        Lanes g0 = e0, g1 = e1, g2 = e2;
-        int64_t zGroup = zRow;
-        for (int group = 0; group < groups - 1; ++group) {
-            drawGroup(g0, g1, g2, zGroup, group * kLanes * 2, _mm_set1_epi16(-1), colors);
-            g0 = Add(g0, groupStep0);
-            g1 = Add(g1, groupStep1);
-            g2 = Add(g2, groupStep2);
-            zGroup += kLanes * z.dx;
+    const __m128i depthGroupStep = _mm_set1_epi32(static_cast<int32_t>(kLanes * z.dx));
+    // The rows, kGroups groups each (0: groups): the particles' boxes, one or two groups
+    // across, take loops made for them.
+    const auto drawRows = [&](auto fixed) {
+        constexpr int kGroups = decltype(fixed)::value;
+        const int count = kGroups != 0 ? kGroups : groups;
+        for (int row = rows; row > 0; --row, nextRow()) {
+            const __m128i colors = rowColors();
+            Edges e = rowEdges;
+            Lanes zGroup = rowDepth;
+            for (int group = 0; group < count - 1; ++group) {
+                drawGroup(e, zGroup, group * kLanes * 2, _mm_setzero_si128(), colors);
+                e.Step(edges.groupStep);
+                zGroup = Add(zGroup, depthGroupStep);
+            }
+            drawGroup(e, zGroup, (count - 1) * kLanes * 2, pastLastBox, colors);
         }
-        drawGroup(g0, g1, g2, zGroup, (groups - 1) * kLanes * 2, lastInBox, colors);
+    };
+    switch (groups) {
+    case 1:
+        drawRows(std::integral_constant<int, 1>{});
+        break;
+    case 2:
+        drawRows(std::integral_constant<int, 2>{});
+        break;
+    default:
+        drawRows(std::integral_constant<int, 0>{});
     }
     return true;
 }
@@ -226,7 +288,8 @@ template <ColorFormat F> SmallTriangleFunction ForDepth(const PixelSetup& s) {
     case DepthMode::None:
         return DrawSmall<F, DepthKind::None>;
     case DepthMode::Word16:
-        return s.depthPass == 3 ? DrawSmall<F, DepthKind::LessEqual> : DrawSmall<F, DepthKind::Any>;
+        return s.depthPass == 3 && s.depthWrite ? DrawSmall<F, DepthKind::LessEqual>
+                                                : DrawSmall<F, DepthKind::Any>;
     default:
         return nullptr;
     }

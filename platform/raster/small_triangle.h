@@ -1,6 +1,6 @@
 // Small one-colour triangles, the particles of the screen saver, on 16-bit colour with a
 // 16-bit depth buffer or none: each row of their box in groups of eight pixels, with exact
-// 32-bit edge functions and the depth test and both writes without a branch a pixel.
+// edge functions in 16 bits and the depth test and both writes without a branch a pixel.
 #pragma once
 
 #include "platform/raster/screen_vertex.h"
@@ -15,13 +15,14 @@ struct PixelBox {
 };
 
 // Vertices at most this many sub-pixels apart in x and in y keep every edge function of the
-// box, and its steps, far inside 32 bits: the farthest the path takes.
+// box, divided by kSubpixelScale, inside 16 bits: the farthest the path takes.
 inline constexpr int32_t kSmallTriangleExtent = 32 * kSubpixelScale;
 
 // Draws a triangle with positive DoubleArea whose vertices share their diffuse colour and lie
 // within kSmallTriangleExtent of each other into box and returns true, or returns false
 // without drawing when it is not one this path takes (depth outside the buffer's range within
-// the box, groups of eight that would reach past the end of a buffer row).
+// the box or spread over 256 units of it or more, groups of eight that would reach past the
+// end of a buffer row).
 using SmallTriangleFunction = bool (*)(const PixelSetup& setup, const ScreenVertex& v0,
                                        const ScreenVertex& v1, const ScreenVertex& v2,
                                        const PixelBox& box);

@@ -3,10 +3,11 @@
 
 #include "platform/raster/clipper.h"
 #include "platform/raster/rasterizer.h"
-#include "platform/raster/vector_math.h"
 
-#include <cmath>
-#include <utility>
+#include <xmmintrin.h>
+
+#include <cstddef>
+#include <cstring>
 
 namespace plat::raster {
 
@@ -15,25 +16,37 @@ namespace {
 // Screen space after the guard band stays far inside this; anything else is NaN or infinite.
 constexpr float kScreenLimit = 1 << 20;
 
+// x, y, z and w side by side, read and written four at a time.
+static_assert(offsetof(ClipVertex, y) == 4 && offsetof(ClipVertex, z) == 8 &&
+              offsetof(ClipVertex, w) == 12);
+static_assert(offsetof(ScreenVertex, y) == 4 && offsetof(ScreenVertex, z) == 8 &&
+              offsetof(ScreenVertex, oow) == 12);
+
 bool Project(const TriangleSetup& s, const ClipVertex& v, ScreenVertex& out) {
     if (!(v.w > 0.0f))
         return false;
-    float oow = 1.0f / v.w;
-    float x = v.x * oow * s.scaleX + s.offsetX;
-    float y = v.y * oow * s.scaleY + s.offsetY;
-    if (!(std::fabs(x) < kScreenLimit && std::fabs(y) < kScreenLimit))
+    const float oow = 1.0f / v.w;
+    // x, y and z at once, each as x / w x scale + offset alone would be.
+    const __m128 screen = _mm_add_ps(
+        _mm_mul_ps(_mm_mul_ps(_mm_loadu_ps(&v.x), _mm_set1_ps(oow)), _mm_loadu_ps(s.scale)),
+        _mm_loadu_ps(s.offset));
+    const __m128 magnitude = _mm_andnot_ps(_mm_set1_ps(-0.0f), screen);
+    if ((_mm_movemask_ps(_mm_cmplt_ps(magnitude, _mm_set1_ps(kScreenLimit))) & 3) != 3)
         return false;
-    out.x = static_cast<int32_t>(std::lrint(x * kSubpixelScale));
-    out.y = static_cast<int32_t>(std::lrint(y * kSubpixelScale));
-    out.z = Clamp01(v.z * oow * s.scaleZ + s.offsetZ);
-    float q = s.perspectiveTexture ? oow : 1.0f;
-    out.oow = q;
+    // Rounded to nearest as lrint does; the guard band keeps them far inside 32 bits.
+    const __m128i snapped =
+        _mm_cvtps_epi32(_mm_mul_ps(screen, _mm_set1_ps(static_cast<float>(kSubpixelScale))));
+    // Clamped to 0..1 as Clamp01 does: max gives its second operand, 0, for NaN.
+    const __m128 depth = _mm_min_ps(_mm_max_ps(screen, _mm_setzero_ps()), _mm_set1_ps(1.0f));
+    const float q = s.perspectiveTexture ? oow : 1.0f;
+    // x, y, z and oow in one store.
+    const __m128 tail = _mm_unpackhi_ps(depth, _mm_set1_ps(q));
+    _mm_storeu_ps(reinterpret_cast<float*>(&out),
+                  _mm_shuffle_ps(_mm_castsi128_ps(snapped), tail, _MM_SHUFFLE(1, 0, 1, 0)));
+    std::memcpy(out.diffuse, v.diffuse, sizeof v.diffuse);
+    std::memcpy(out.specular, v.specular, sizeof v.specular);
     out.uow = v.u * q;
     out.vow = v.v * q;
-    for (int i = 0; i < 3; ++i) {
-        out.diffuse[i] = v.diffuse[i];
-        out.specular[i] = v.specular[i];
-    }
     return true;
 }
 
@@ -63,12 +76,13 @@ template <class Vertex> void CopyColors(const Vertex& from, Vertex& to) {
 TriangleSetup PrepareTriangles(const State& state, float guardX, float guardY) {
     const D3DVIEWPORT7& vp = state.viewport;
     TriangleSetup s;
-    s.scaleX = static_cast<float>(vp.dwWidth) * 0.5f;
-    s.offsetX = static_cast<float>(vp.dwX) + s.scaleX;
-    s.scaleY = -static_cast<float>(vp.dwHeight) * 0.5f;
-    s.offsetY = static_cast<float>(vp.dwY) - s.scaleY;
-    s.scaleZ = vp.dvMaxZ - vp.dvMinZ;
-    s.offsetZ = vp.dvMinZ;
+    s.scale[0] = static_cast<float>(vp.dwWidth) * 0.5f;
+    s.offset[0] = static_cast<float>(vp.dwX) + s.scale[0];
+    s.scale[1] = -static_cast<float>(vp.dwHeight) * 0.5f;
+    s.offset[1] = static_cast<float>(vp.dwY) - s.scale[1];
+    s.scale[2] = vp.dvMaxZ - vp.dvMinZ;
+    s.offset[2] = vp.dvMinZ;
+    s.scale[3] = s.offset[3] = 0.0f;
     s.guardX = guardX;
     s.guardY = guardY;
     s.cullMode = state.renderState[D3DRENDERSTATE_CULLMODE];

@@ -9,8 +9,8 @@
 namespace plat::raster {
 
 struct TriangleSetup {
-    // Screen position = clip position / w x scale + offset.
-    float scaleX, offsetX, scaleY, offsetY, scaleZ, offsetZ;
+    // Screen x, y and z = clip x, y and z / w x scale + offset (the fourth lanes 0).
+    float scale[4], offset[4];
     float guardX, guardY;
     DWORD cullMode;
     bool flat;

@@ -161,7 +161,8 @@ TEST_F(RasterTest, SmallTrianglesWithDepthAtTheEndsOfTheRangeMatchTheReference) 
 // The eight-pixel path for one-colour triangles against the row walk it stands in for, bit
 // for bit: every depth function with and without depth writes, and no depth buffer, in both
 // 16-bit formats, with triangles wider than one group, cut by a viewport inside the buffer,
-// and reaching the buffer's last pixels, where the path hands them back.
+// reaching the buffer's last pixels or with depths far apart, where the path hands them back,
+// and as large as it takes.
 TEST_F(RasterTest, SmallTrianglePathMatchesTheRowWalk) {
     constexpr int kWidth = 45, kHeight = 37;
     struct Config {
@@ -215,9 +216,22 @@ TEST_F(RasterTest, SmallTrianglePathMatchesTheRowWalk) {
         ASSERT_NE(setups[0].smallTriangles, nullptr) << FormatName(c.format);
         setups[1].smallTriangles = nullptr;
 
-        for (int t = 0; t < 300; ++t) {
+        const auto draw = [&setups](plat::raster::ScreenVertex v[3]) {
+            const int64_t area = plat::raster::DoubleArea(v[0], v[1], v[2]);
+            if (area == 0)
+                return;
+            if (area < 0)
+                std::swap(v[1], v[2]);
+            for (int i = 0; i < 2; ++i)
+                plat::raster::RasterizeTriangle(setups[i], v[0], v[1], v[2]);
+        };
+        // Up to 24 pixels across with depths a few units apart, then up to just past the path's
+        // largest extent with depths up to hundreds of units apart, around the widest spread it
+        // takes.
+        for (int t = 0; t < 600; ++t) {
+            const bool wide = t >= 300;
             plat::raster::ScreenVertex v[3] = {};
-            const int extent = 1 + random.Next(24 * 16);
+            const int extent = 1 + random.Next(wide ? 33 * 16 : 24 * 16);
             const int x = random.Next((kWidth + 8) * 16) - 4 * 16;
             const int y = random.Next((kHeight + 8) * 16) - 4 * 16;
             const float z = static_cast<float>(random.Next(1 << 16)) / 65536.0f;
@@ -227,18 +241,28 @@ TEST_F(RasterTest, SmallTrianglePathMatchesTheRowWalk) {
             for (auto& vertex : v) {
                 vertex.x = x + random.Next(extent);
                 vertex.y = y + random.Next(extent);
-                vertex.z = z + static_cast<float>(random.Next(64)) / 65536.0f;
+                vertex.z = z + static_cast<float>(random.Next(wide ? 512 : 64)) / 65536.0f;
                 vertex.oow = 1;
                 std::copy(rgb, rgb + 3, vertex.diffuse);
             }
-            const int64_t area = plat::raster::DoubleArea(v[0], v[1], v[2]);
-            if (area == 0)
-                continue;
-            if (area < 0)
-                std::swap(v[1], v[2]);
-            for (int i = 0; i < 2; ++i)
-                plat::raster::RasterizeTriangle(setups[i], v[0], v[1], v[2]);
+            draw(v);
         }
+        // Half the box at the largest extent, whose edge functions reach the farthest.
+        const int32_t e = plat::raster::kSmallTriangleExtent;
+        for (int corner = 0; corner < 4; ++corner)
+            for (int32_t shift : {0, 5, 11}) {
+                const int32_t x0 = 16 + shift, y0 = 16 + shift;
+                const int32_t xs[4] = {x0, x0 + e, x0 + e, x0}, ys[4] = {y0, y0, y0 + e, y0 + e};
+                plat::raster::ScreenVertex v[3] = {};
+                for (int k = 0; k < 3; ++k) {
+                    v[k].x = xs[(corner + 1 + k) % 4];
+                    v[k].y = ys[(corner + 1 + k) % 4];
+                    v[k].z = 0.25f + 0.125f * static_cast<float>(corner);
+                    v[k].oow = 1;
+                    std::fill(v[k].diffuse, v[k].diffuse + 3, 0.5f);
+                }
+                draw(v);
+            }
         const std::string name = FormatName(c.format) + (c.depth ? " func " : " no depth") +
                                  (c.depth ? std::to_string(c.func) : "") +
                                  (c.write ? "" : " no writes") + " viewport x " +
