@@ -110,6 +110,13 @@ HRESULT Device::Clear(DWORD count, LPD3DRECT rects, DWORD flags, D3DCOLOR color,
         return D3DERR_ZBUFFER_NOTPRESENT;
     if ((flags & D3DCLEAR_STENCIL) && !(targets.depth->format.dwFlags & DDPF_STENCILBUFFER))
         return DDERR_INVALIDPARAMS;
+    if (flags & D3DCLEAR_TARGET) {
+        const D3DVIEWPORT7& v = m_state.Viewport();
+        const bool whole = count == 0 && v.dwX == 0 && v.dwY == 0 &&
+                           static_cast<int>(v.dwWidth) == m_color->width &&
+                           static_cast<int>(v.dwHeight) == m_color->height;
+        ddraw::SurfaceWillChange(m_targetSurface, whole);
+    }
     raster::Clear(targets, m_state.Viewport(), count, rects, flags, color, z, stencil);
     if (flags & D3DCLEAR_TARGET)
         ddraw::SurfaceChanged(m_targetSurface);
@@ -142,6 +149,8 @@ HRESULT Device::Clear(DWORD count, LPD3DRECT rects, DWORD flags, D3DCOLOR color,
     if (HRESULT hr = Buffers(targets); hr != D3D_OK)
         return hr;
     targets.untouched = !m_targetsChanged && m_drawnVersions == CurrentVersions();
+    if (!targets.untouched)
+        ddraw::SurfaceWillChange(m_targetSurface);
     if (!m_pipeline.Draw(m_state.Record(), targets, p,
                          m_state.TakeChanges() |
                              (m_targetsChanged ? raster::kTargetsChanged : raster::kNoChanges)))

@@ -13,6 +13,10 @@ inline RECT WholeRect(const PixelBuffer& pixels) {
 }
 
 // Non-empty and not inverted.
+inline bool SameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
 inline bool ProperRect(const RECT& r) {
     return r.left < r.right && r.top < r.bottom;
 }

@@ -26,6 +26,7 @@ Surface::Surface(std::shared_ptr<Device> device, const SurfaceRequest& request)
 }
 
 Surface::~Surface() {
+    Touch(true);
     if (m_dc)
         gdi::DeleteSurfaceDC(m_dc);
     for (Surface* attached : m_attached) {
@@ -127,6 +128,7 @@ HRESULT Surface::Restore() {
             !SameFormat(m_pixels.format, CurrentFormat()))
             return DDERR_WRONGMODE;
     }
+    Touch(true);
     std::fill(m_pixels.bytes.begin(), m_pixels.bytes.end(), uint8_t{0});
     m_lost = false;
     Changed();

@@ -84,6 +84,19 @@ public:
     // The count of the changes of the pixels.
     WriteCount& Writes() { return m_writes; }
 
+    // A copy of a whole surface onto the whole primary surface hands the source's memory over
+    // instead: the primary holds the source's pixels, and the source takes them back (a copy)
+    // only when either is next touched. Most frames first overwrite the source completely and
+    // never need the copy (see surface_lend.cpp).
+    //
+    // Lends this surface's pixels to primary when the copy of all of them onto all of it may be
+    // done that way; false when it may not, and nothing changed.
+    bool LendTo(Surface& primary);
+    // Before the pixels are read or written: they are this surface's own again, and no surface
+    // lends this one its pixels any more. whole: every pixel is about to be overwritten, so
+    // lent ones need not come back.
+    void Touch(bool whole = false);
+
 private:
     // The 256 colours that go with the pixels at 8 bits: the palette's, else the system's.
     const PALETTEENTRY* Colours() const;
@@ -107,6 +120,8 @@ private:
     Palette* m_palette = nullptr;     // one reference held
     std::vector<Surface*> m_attached; // one reference each
     Surface* m_attachedTo = nullptr;  // the surface this one is attached to, if any
+    Surface* m_lentTo = nullptr;      // the primary surface holding this one's pixels
+    Surface* m_holdsFor = nullptr;    // the surface whose pixels this primary holds
 };
 
 } // namespace plat::ddraw

@@ -7,7 +7,10 @@ namespace plat::ddraw {
 
 PixelBuffer* SurfacePixels(IDirectDrawSurface7* surface) {
     Surface* s = Surface::From(surface);
-    return s ? &s->Pixels() : nullptr;
+    if (!s)
+        return nullptr;
+    s->Touch();
+    return &s->Pixels();
 }
 
 IDirectDrawSurface7* AttachedZBuffer(IDirectDrawSurface7* surface) {
@@ -41,6 +44,10 @@ bool SurfaceIsLost(const Surface& surface) {
 uint64_t SurfaceChanged(Surface& surface) {
     surface.Changed();
     return surface.Writes().Look();
+}
+
+void SurfaceWillChange(Surface& surface, bool whole) {
+    surface.Touch(whole);
 }
 
 WriteCount& SurfaceWrites(Surface& surface) {

@@ -11,8 +11,10 @@
 
 namespace plat::ddraw {
 
-// The pixel memory of a surface made by this platform's DirectDraw; null for a null or
-// foreign pointer. A lost surface keeps its buffer (its content is undefined until restored).
+// The pixel memory of a surface made by this platform's DirectDraw, with the surface's own
+// pixels in it; null for a null or foreign pointer. A lost surface keeps its buffer (its
+// content is undefined until restored). A holder of the pointer calls SurfaceWillChange before
+// each later use: DirectDraw may meanwhile have handed the memory to the primary surface.
 PixelBuffer* SurfacePixels(IDirectDrawSurface7* surface);
 // The first attached surface with DDSCAPS_ZBUFFER, without a new reference; null for none.
 IDirectDrawSurface7* AttachedZBuffer(IDirectDrawSurface7* surface);
@@ -30,6 +32,10 @@ Surface* OwnSurface(IDirectDrawSurface7* surface);
 bool SurfaceIsLost(const Surface& surface);
 // As above; returns the surface's write count after the write.
 uint64_t SurfaceChanged(Surface& surface);
+// Before a writer outside DirectDraw reads or writes the surface's pixels through the memory
+// SurfacePixels gave (whole: overwrites every one of them). A surface whose write count did not
+// change since its last use needs no call.
+void SurfaceWillChange(Surface& surface, bool whole = false);
 // The surface's write count, which lives as long as the surface.
 WriteCount& SurfaceWrites(Surface& surface);
 

@@ -35,7 +35,14 @@ HRESULT Surface::CopyFrom(const RECT& destRect, const RECT& clip, Surface& src, 
             return DDERR_NOCOLORKEY;
         keys.dest = m_destKey->dwColorSpaceLowValue & PixelMask(m_pixels.format);
     }
-    CopyPixels(m_pixels, destRect, clip, src.m_pixels, srcRect, keys);
+    const RECT whole = WholeRect(m_pixels);
+    const bool wholeCopy = !sourceKey && !destKey && SameRect(destRect, whole) &&
+                           SameRect(clip, whole) && SameRect(srcRect, WholeRect(src.m_pixels));
+    if (!wholeCopy || !src.LendTo(*this)) {
+        src.Touch();
+        Touch();
+        CopyPixels(m_pixels, destRect, clip, src.m_pixels, srcRect, keys);
+    }
     Changed();
     return DD_OK;
 }
@@ -83,6 +90,7 @@ HRESULT Surface::Blt(LPRECT destRect, LPDIRECTDRAWSURFACE7 source, LPRECT srcRec
     }
 
     if (fill) {
+        Touch(SameRect(clip, WholeRect(m_pixels)));
         FillPixels(m_pixels, clip, fx->dwFillColor & PixelMask(m_pixels.format));
         Changed();
         return DD_OK;

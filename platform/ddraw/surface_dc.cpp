@@ -15,6 +15,7 @@ HRESULT Surface::GetDC(HDC* dc) {
         return hr;
     if (m_caps & DDSCAPS_ZBUFFER)
         return DDERR_CANTCREATEDC;
+    Touch();
     const bool indexed = (m_pixels.format.dwFlags & DDPF_PALETTEINDEXED8) != 0;
     m_dc = gdi::CreateSurfaceDC(&m_pixels, indexed ? Colours() : nullptr);
     if (!m_dc)

@@ -23,6 +23,7 @@ HRESULT Surface::Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD flags, HANDLE ev
     const RECT area = rect ? *rect : WholeRect(m_pixels);
     if (!RectInside(area, m_pixels))
         return DDERR_INVALIDRECT;
+    Touch();
     FillDesc(*desc);
     desc->dwFlags |= DDSD_LPSURFACE;
     desc->lpSurface =

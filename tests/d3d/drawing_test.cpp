@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // The particle of the screen saver, 32-byte vertices with zero normals.
@@ -24,7 +26,11 @@ protected:
     // a camera 10 units back, the projection with its near plane at 1, white material.
     void SetUp() override {
         D3DTest::SetUp();
-        m_target = NewTarget(64, 48);
+        UseTarget(64, 48, plat::Format565());
+    }
+    void UseTarget(int width, int height, const DDPIXELFORMAT& format) {
+        m_device.reset();
+        m_target = NewTarget(width, height, format);
         AttachZBuffer(m_target.get());
         m_device = NewDevice(m_target.get());
         ASSERT_TRUE(m_device);
@@ -374,6 +380,61 @@ TEST_F(DrawingTest, ARepeatedDrawIsDrawnAgainAfterAnyWriteOfItsBuffers) {
             EXPECT_NE(0xFFFFu, PixelAt(ZBuffer(), 32, 23)) << c.name;
         }
     }
+}
+
+// The target's copy onto the primary hands its memory over; the target must still hold the
+// frame for the draws and partial clears that follow, and the screen must not see them.
+TEST_F(DrawingTest, AfterAWholeCopyToThePrimaryTheTargetStillHoldsTheFrame) {
+    ASSERT_HR(DD_OK, m_directDraw->SetCooperativeLevel(nullptr, DDSCL_NORMAL));
+    DDSURFACEDESC2 desc{};
+    desc.dwSize = sizeof desc;
+    desc.dwFlags = DDSD_CAPS;
+    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+    IDirectDrawSurface7* made = nullptr;
+    ASSERT_HR(DD_OK, m_directDraw->CreateSurface(&desc, &made, nullptr));
+    Ref<IDirectDrawSurface7> primary(made);
+    ASSERT_HR(DD_OK, primary->GetSurfaceDesc(&desc));
+    UseTarget(static_cast<int>(desc.dwWidth), static_cast<int>(desc.dwHeight),
+              desc.ddpfPixelFormat);
+    const plat::PixelBuffer& screen = *plat::test::Screen();
+    const auto present = [&] {
+        ASSERT_HR(DD_OK, primary->Blt(nullptr, m_target.get(), nullptr, DDBLT_WAIT, nullptr));
+    };
+    // Every pixel lit on the screen is lit alike on the target, which has more.
+    const auto screenWithin = [&](IDirectDrawSurface7* target) {
+        int more = 0;
+        for (int y = 0; y < screen.height; ++y)
+            for (int x = 0; x < screen.width; ++x) {
+                const uint32_t shown = screen.Get(x, y), held = PixelAt(target, x, y);
+                if (shown != 0 && shown != held)
+                    return -1;
+                more += shown == 0 && held != 0;
+            }
+        return more;
+    };
+
+    ASSERT_HR(D3D_OK, m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1, 0));
+    ASSERT_HR(D3D_OK, m_device->BeginScene());
+    Place(-0.3f, 0, -8);
+    ASSERT_HR(D3D_OK, DrawParticle());
+    ASSERT_HR(D3D_OK, m_device->EndScene());
+    present();
+    const std::vector<uint8_t> shown = screen.bytes;
+    ASSERT_TRUE(std::any_of(shown.begin(), shown.end(), [](uint8_t b) { return b != 0; }));
+
+    ASSERT_HR(D3D_OK, m_device->BeginScene());
+    Place(0.3f, 0, -8);
+    ASSERT_HR(D3D_OK, DrawParticle());
+    ASSERT_HR(D3D_OK, m_device->EndScene());
+    EXPECT_EQ(screen.bytes, shown) << "a draw after the copy stays off the screen";
+    EXPECT_GT(screenWithin(m_target.get()), 0) << "the draw adds to the copied frame";
+
+    // A clear of part of the target keeps the rest of the frame.
+    present();
+    const D3DRECT corner{0, 0, 8, 8};
+    ASSERT_HR(D3D_OK,
+              m_device->Clear(1, const_cast<D3DRECT*>(&corner), D3DCLEAR_TARGET, 0x00FFFFFF, 1, 0));
+    EXPECT_EQ(screenWithin(m_target.get()), 64) << "only the corner is new";
 }
 
 } // namespace

@@ -315,6 +315,66 @@ TEST_F(BltTest, BlitOntoThePrimaryShowsIt) {
     EXPECT_EQ(plat::test::Screen()->Get(3, 3), PixelAt(src, 3, 3));
 }
 
+// A whole copy onto the primary hands the memory over instead of copying it; the copy's source
+// must still read as what it was, and each surface must change alone, whoever comes first.
+TEST_F(BltTest, AfterAWholeCopyToThePrimaryEachSurfaceKeepsItsOwnPixels) {
+    Ref<IDirectDrawSurface7> primary(NewPrimary(dd->Get()));
+    DDSURFACEDESC2 desc{};
+    desc.dwSize = sizeof desc;
+    ASSERT_HR(DD_OK, primary->GetSurfaceDesc(&desc));
+    const int width = static_cast<int>(desc.dwWidth), height = static_cast<int>(desc.dwHeight);
+    const plat::PixelBuffer& screen = *plat::test::Screen();
+    // What a lock shows: every byte, as the caller of Lock reads them.
+    const auto locked = [height](IDirectDrawSurface7* s) {
+        DDSURFACEDESC2 d{};
+        d.dwSize = sizeof d;
+        EXPECT_HR(DD_OK, s->Lock(nullptr, &d, DDLOCK_WAIT, nullptr));
+        const auto* bytes = static_cast<const uint8_t*>(d.lpSurface);
+        std::vector<uint8_t> shown(bytes, bytes + static_cast<size_t>(d.lPitch) * height);
+        EXPECT_HR(DD_OK, s->Unlock(nullptr));
+        return shown;
+    };
+    DDBLTFX fx = Fx();
+    enum class Next { LockSource, FillScreen, ReleaseScreen, CopyAgain };
+    for (Next next : {Next::LockSource, Next::FillScreen, Next::CopyAgain, Next::ReleaseScreen}) {
+        IDirectDrawSurface7* back = Make(width, height, desc.ddpfPixelFormat);
+        Pattern(back, 5);
+        const std::vector<uint8_t> frame = Bytes(back);
+        ASSERT_HR(DD_OK, primary->Blt(nullptr, back, nullptr, DDBLT_WAIT, nullptr));
+        ASSERT_EQ(screen.bytes, frame);
+        switch (next) {
+        case Next::LockSource: {
+            EXPECT_EQ(locked(back), frame);
+            fx.dwFillColor = 0x1234;
+            ASSERT_HR(DD_OK, back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx));
+            EXPECT_EQ(screen.bytes, frame) << "the source's change stays off the screen";
+            EXPECT_EQ(PixelAt(back, 7, 3), 0x1234u);
+            break;
+        }
+        case Next::FillScreen:
+            fx.dwFillColor = 0x4321;
+            ASSERT_HR(DD_OK, primary->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx));
+            EXPECT_EQ(screen.Get(7, 3), 0x4321u);
+            EXPECT_EQ(locked(back), frame) << "the screen's change stays off the source";
+            break;
+        case Next::CopyAgain: {
+            ASSERT_HR(DD_OK, primary->Blt(nullptr, back, nullptr, DDBLT_WAIT, nullptr));
+            IDirectDrawSurface7* other = Make(width, height, desc.ddpfPixelFormat);
+            Pattern(other, 900);
+            ASSERT_HR(DD_OK, primary->Blt(nullptr, other, nullptr, DDBLT_WAIT, nullptr));
+            EXPECT_EQ(screen.bytes, Bytes(other));
+            EXPECT_EQ(Bytes(back), frame)
+                << "a second copy onto the screen leaves the first's source";
+            break;
+        }
+        case Next::ReleaseScreen:
+            primary.Reset();
+            EXPECT_EQ(Bytes(back), frame) << "the source outlives the screen";
+            break;
+        }
+    }
+}
+
 TEST_F(BltTest, InjectedFailuresChangeNoPixel) {
     IDirectDrawSurface7* src = Make(4, 4);
     IDirectDrawSurface7* dest = Make(4, 4);

@@ -1,0 +1,43 @@
+// Whole copies to the primary surface by handing memory over, taken back when needed.
+#include "platform/ddraw/surface.h"
+
+#include <cstring>
+
+namespace plat::ddraw {
+
+bool Surface::LendTo(Surface& primary) {
+    const PixelBuffer& to = primary.m_pixels;
+    // Textures and Z-buffers never are: the device reads them without asking.
+    const bool lendable = &primary != this && primary.IsPrimary() && !IsPrimary() &&
+                          !(m_caps & (DDSCAPS_TEXTURE | DDSCAPS_ZBUFFER)) &&
+                          to.width == m_pixels.width && to.height == m_pixels.height &&
+                          to.pitch == m_pixels.pitch && to.bytes.size() == m_pixels.bytes.size();
+    if (!lendable)
+        return false;
+    // Lent before and neither touched since: the primary holds these pixels already.
+    if (m_lentTo == &primary)
+        return true;
+    Touch();
+    primary.Touch(true);
+    m_pixels.bytes.swap(primary.m_pixels.bytes);
+    m_lentTo = &primary;
+    primary.m_holdsFor = this;
+    // The memory under the pixels changed: readers that compare write counts look again, and
+    // the Direct3D device takes the pixels back before it draws.
+    m_writes.Add();
+    return true;
+}
+
+void Surface::Touch(bool whole) {
+    // The lender takes its pixels back before they change here.
+    if (m_holdsFor)
+        m_holdsFor->Touch();
+    if (!m_lentTo)
+        return;
+    if (!whole)
+        std::memcpy(m_pixels.bytes.data(), m_lentTo->m_pixels.bytes.data(), m_pixels.bytes.size());
+    m_lentTo->m_holdsFor = nullptr;
+    m_lentTo = nullptr;
+}
+
+} // namespace plat::ddraw
