@@ -5,6 +5,7 @@
 #include <bit>
 #include <climits>
 #include <cstring>
+#include <emmintrin.h>
 
 namespace plat {
 
@@ -139,15 +140,20 @@ void ConvertRows(const PixelBuffer& buffer, const Convert& how, uint8_t* out) {
     }
 }
 
-// Fills n bytes from dst on with copies of the first period bytes of pattern, which holds
-// whole pixels: the copies read the pattern from the nearest cache.
+// Fills n bytes from dst on with copies of the pixel's bytes. Pixels of 2 and 4 bytes repeat
+// within 16 bytes and take 16-byte stores, aligned but for the first and the last; other
+// sizes copy a pattern that is read from the nearest cache.
 class PatternFill {
 public:
-    // At most span bytes of pattern are made: small fills stay cheap.
-    PatternFill(uint32_t pixel, int bytes, size_t span) {
-        m_bytes = std::min(span, sizeof m_pattern - sizeof m_pattern % static_cast<size_t>(bytes));
+    // At most span bytes of pattern are made, and no more than a 16-byte store covers when
+    // those stores do the rest: small fills stay cheap.
+    PatternFill(uint32_t pixel, int bytes, size_t span) : m_pixelBytes(static_cast<size_t>(bytes)) {
+        m_wide = bytes == 2 || bytes == 4;
+        m_word = bytes == 2 ? (pixel & 0xFFFF) * 0x10001u : pixel;
+        const size_t most = m_wide ? sizeof(__m128i) : sizeof m_pattern;
+        m_bytes = std::min(span, most - most % m_pixelBytes);
         for (size_t i = 0; i < m_bytes; ++i)
-            m_pattern[i] = static_cast<uint8_t>(pixel >> (8 * (i % static_cast<size_t>(bytes))));
+            m_pattern[i] = static_cast<uint8_t>(pixel >> (8 * (i % m_pixelBytes)));
         m_uniform =
             std::all_of(m_pattern, m_pattern + bytes, [&](uint8_t b) { return b == m_pattern[0]; });
     }
@@ -156,14 +162,38 @@ public:
             std::memset(dst, m_pattern[0], n);
             return;
         }
+        if (m_wide && n >= sizeof(__m128i)) {
+            FillWide(dst, n);
+            return;
+        }
         for (size_t done = 0; done < n; done += m_bytes)
             std::memcpy(dst + done, m_pattern, std::min(m_bytes, n - done));
     }
 
 private:
+    // The 16 bytes that belong offset bytes after the start of a fill.
+    __m128i At(size_t offset) const {
+        const int bits = static_cast<int>(8 * (offset % m_pixelBytes));
+        return _mm_set1_epi32(static_cast<int>(std::rotr(m_word, bits)));
+    }
+    void FillWide(uint8_t* dst, size_t n) const {
+        constexpr size_t kWidth = sizeof(__m128i);
+        uint8_t* const end = dst + n;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), At(0));
+        uint8_t* p = dst + kWidth - reinterpret_cast<uintptr_t>(dst) % kWidth;
+        const __m128i middle = At(static_cast<size_t>(p - dst));
+#pragma GCC unroll 4
+        for (; p + kWidth <= end; p += kWidth)
+            _mm_store_si128(reinterpret_cast<__m128i*>(p), middle);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(end - kWidth), At(n - kWidth));
+    }
+
     uint8_t m_pattern[1536]; // a multiple of 1, 2, 3 and 4 bytes
     size_t m_bytes;
+    size_t m_pixelBytes;
+    uint32_t m_word; // the bytes of one or two pixels, the first at the lowest address
     bool m_uniform;
+    bool m_wide;
 };
 
 } // namespace

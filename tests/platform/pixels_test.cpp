@@ -113,6 +113,11 @@ TEST(PixelsTest, FillRectSetsExactlyItsPixels) {
         {"24-bit", plat::RgbFormat(24, 0xFF0000, 0x00FF00, 0x0000FF), 7, {0, 2, 7, 5}, 0x123456},
         {"32-bit whole buffer", plat::Format32(), 5, {0, 0, 5, 5}, 0x89ABCDEF},
         {"empty", plat::Format565(), 6, {3, 2, 3, 4}, 0x7777},
+        // Rows of 16 bytes or more take wide stores, starting anywhere in them.
+        {"16-bit wide rows", plat::Format565(), 45, {3, 0, 41, 5}, 0x1234},
+        {"16-bit sixteen bytes", plat::Format565(), 11, {1, 0, 9, 5}, 0xA5C3},
+        {"16-bit rows as one block", plat::Format565(), 40, {0, 1, 40, 5}, 0x0004},
+        {"32-bit wide rows", plat::Format32(), 23, {1, 1, 22, 5}, 0x89ABCDEF},
     };
     for (const Case& c : cases) {
         plat::PixelBuffer b;
