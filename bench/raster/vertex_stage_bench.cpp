@@ -44,6 +44,7 @@ void BM_VertexStage(benchmark::State& s) {
 
     plat::raster::DrawCache cache;
     plat::raster::ClipVertex out[3];
+    plat::raster::Float4 linear[3];
     for (auto _ : s) {
         for (int r = 0; r < kRockets; ++r) {
             state.material = materials[r];
@@ -52,7 +53,7 @@ void BM_VertexStage(benchmark::State& s) {
                 cache.Changed(i == 0 ? plat::raster::kLightingChanged : plat::raster::kNoChanges);
                 const plat::raster::VertexSetup& setup = cache.Vertices(state, kMeshFormat);
                 plat::raster::TransformVertices(setup, cache.Light(), cache.Memo(), kParticle, 3,
-                                                out);
+                                                out, linear);
                 benchmark::DoNotOptimize(out);
             }
         }

@@ -52,15 +52,20 @@ inline bool DrawCache::RowsKept(const State& state) const {
 }
 
 const VertexSetup& DrawCache::Vertices(const State& state, DWORD vertexFormat) {
-    if (!m_stagesKnown || vertexFormat != m_stagesFormat)
+    bool kept = m_stagesKnown && vertexFormat == m_stagesFormat;
+    if (!kept)
         PrepareStages(state, vertexFormat);
-    if (m_matricesKnown && RowsKept(state))
+    if (m_matricesKnown && RowsKept(state)) {
         SetMatrices(state, 3, m_vertices);
-    else
+    } else {
         RemakeMatrices(state);
+        kept = false;
+    }
     if (m_vertices.lighting &&
         !(m_litKnown && !(m_unchecked & kLightingChanged) && vertexFormat == m_litFormat))
-        UpdateLighting(state, vertexFormat);
+        kept = !UpdateLighting(state, vertexFormat) && kept;
+    // Lighting that heeds positions lights a moved vertex anew.
+    m_movedOnly = kept && (!m_vertices.lighting || m_lighting->PositionIndependent());
     return m_vertices;
 }
 
@@ -85,17 +90,19 @@ void DrawCache::RemakeMatrices(const State& state) {
     m_litKnown = false;
 }
 
-void DrawCache::UpdateLighting(const State& state, DWORD vertexFormat) {
+bool DrawCache::UpdateLighting(const State& state, DWORD vertexFormat) {
     bool changed = !m_linearCurrent && UpdateNormalMatrix();
     changed = UpdateLights(state, vertexFormat) || changed;
-    if (changed || vertexFormat != m_memoFormat ||
-        m_vertices.normalizeNormals != m_memoNormalizes) {
+    changed =
+        changed || vertexFormat != m_memoFormat || m_vertices.normalizeNormals != m_memoNormalizes;
+    if (changed) {
         m_memo.valid = false;
         m_memoFormat = vertexFormat;
         m_memoNormalizes = m_vertices.normalizeNormals;
     }
     m_litKnown = true;
     m_litFormat = vertexFormat;
+    return changed;
 }
 
 bool DrawCache::UpdateNormalMatrix() {

@@ -29,6 +29,9 @@ public:
     // the same upper 3 x 3; lighting (null without) and the lit-vertex memo (null when it does
     // not apply) go with it.
     const VertexSetup& Vertices(const State& state, DWORD vertexFormat);
+    // Whether the vertex stage that Vertices gave last differs from the one before only in
+    // its matrices' last row, with colours that ignore it: the same vertices come out moved.
+    bool MovedOnly() const { return m_movedOnly; }
     // The triangle stage; valid after Vertices.
     const TriangleSetup& Triangles() const { return m_triangles; }
     const Lighting* Light() const { return m_vertices.lighting ? &*m_lighting : nullptr; }
@@ -43,7 +46,8 @@ private:
     // again, and the normal matrix, the lighting and the memo brought up to date.
     void PrepareStages(const State& state, DWORD vertexFormat);
     void RemakeMatrices(const State& state);
-    void UpdateLighting(const State& state, DWORD vertexFormat);
+    // True when the lit colours may differ from those of the lighting before.
+    bool UpdateLighting(const State& state, DWORD vertexFormat);
     // Bring the normal matrix and the lights up to date; true when they changed.
     bool UpdateNormalMatrix();
     bool UpdateLights(const State& state, DWORD vertexFormat);
@@ -79,6 +83,7 @@ private:
     // and neither the stages nor the matrices' first rows were made again since.
     bool m_litKnown = false;
     DWORD m_litFormat = 0;
+    bool m_movedOnly = false;
 };
 
 } // namespace plat::raster

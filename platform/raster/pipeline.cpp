@@ -25,9 +25,15 @@ bool Pipeline::Draw(const State& state, const Targets& targets, const Primitive&
     const VertexSetup& vertices = m_cache->Vertices(state, primitive.vertexFormat);
     const TriangleSetup& triangles = m_cache->Triangles();
 
-    m_vertices.resize(primitive.vertexCount);
-    TransformVertices(vertices, m_cache->Light(), m_cache->Memo(), primitive.vertices,
-                      primitive.vertexCount, m_vertices.data());
+    // The particles of a burst: one object drawn again and again, moved.
+    if (m_cache->MovedOnly() && m_last->KeptGeometry()) {
+        MoveVertices(vertices, m_linear.data(), primitive.vertexCount, m_vertices.data());
+    } else {
+        m_vertices.resize(primitive.vertexCount);
+        m_linear.resize(primitive.vertexCount);
+        TransformVertices(vertices, m_cache->Light(), m_cache->Memo(), primitive.vertices,
+                          primitive.vertexCount, m_vertices.data(), m_linear.data());
+    }
 
     const ClipVertex* v = m_vertices.data();
     if (primitive.indices) {

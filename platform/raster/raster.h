@@ -8,6 +8,7 @@
 #include "platform/core/pixels.h"
 #include "platform/raster/clip_vertex.h"
 #include "platform/raster/raster_config.h"
+#include "platform/raster/vector_math.h"
 
 #include <cstdint>
 #include <memory>
@@ -98,6 +99,7 @@ private:
     std::unique_ptr<DrawCache> m_cache; // set-up kept from the draw before
     std::unique_ptr<RepeatDraw> m_last; // the draw before, to recognise its repeat
     std::vector<ClipVertex> m_vertices; // the transformed vertices of the current call
+    std::vector<Float4> m_linear;       // their positions before the matrices' last row
 };
 
 // Fills the rectangles (all of the viewport when count is 0) clipped to the viewport and the

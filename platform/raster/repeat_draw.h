@@ -18,6 +18,9 @@ public:
     // Remembers a draw that was carried out, when it is small enough to compare: the one
     // Repeats saw last.
     void Remember(const State& state, const Primitive& primitive);
+    // Whether the draw Repeats saw last has the format, vertices and indices of the
+    // remembered one, the last carried out.
+    bool KeptGeometry() const { return m_sameGeometry; }
 
 private:
     // Larger draws are rarely repeated and are not worth the copy.

@@ -84,9 +84,20 @@ template <int words> bool Recall(const LitVertexMemo& memo, const uint8_t* in, C
 
 // TransformVertices for a format with words lighting words, which the lit-vertex memo
 // compares.
+// The clip position from its linear part.
+void SetPosition(const VertexSetup& s, Float4 linear, ClipVertex& v) {
+    const Float4 c = linear + s.worldViewProjection.row[3];
+    v.x = c[0];
+    v.y = c[1];
+    v.z = c[2];
+    v.w = c[3];
+    v.outcode = Outcode(c, s.guard);
+}
+
 template <int words>
 void TransformFormat(const VertexSetup& s, const Lighting* lighting, LitVertexMemo* memo,
-                     const uint8_t* in, DWORD count, ClipVertex* __restrict out) {
+                     const uint8_t* in, DWORD count, ClipVertex* __restrict out,
+                     Float4* __restrict linear) {
     const DWORD stride = s.layout.stride;
     const Matrix4& m = s.worldViewProjection;
     // Without texture coordinates a vertex reads its position's first two words and keeps
@@ -94,7 +105,7 @@ void TransformFormat(const VertexSetup& s, const Lighting* lighting, LitVertexMe
     const bool hasTexCoords = s.texCoordOffset >= 0;
     const size_t texCoordOffset = hasTexCoords ? static_cast<size_t>(s.texCoordOffset) : 0;
     const uint64_t texCoordMask = hasTexCoords ? ~uint64_t{0} : 0;
-    for (ClipVertex* v = out; v != out + count; ++v, in += stride) {
+    for (ClipVertex* v = out; v != out + count; ++v, ++linear, in += stride) {
         // With lighting words after it, the position and the first of them make 16 bytes
         // inside the vertex, read at once.
         Float4 p;
@@ -102,12 +113,10 @@ void TransformFormat(const VertexSetup& s, const Lighting* lighting, LitVertexMe
             std::memcpy(&p, in, sizeof p);
         else
             p = Float4{Read<float>(in), Read<float>(in + 4), Read<float>(in + 8), 0.0f};
-        const Float4 c = TransformPoint(p, m);
-        v->x = c[0];
-        v->y = c[1];
-        v->z = c[2];
-        v->w = c[3];
-        v->outcode = Outcode(c, s.guard);
+        // TransformPoint's sum in its own order, the last row added last.
+        *linear =
+            Broadcast<0>(p) * m.row[0] + Broadcast<1>(p) * m.row[1] + Broadcast<2>(p) * m.row[2];
+        SetPosition(s, *linear, *v);
         uint64_t uvBits;
         std::memcpy(&uvBits, in + texCoordOffset, sizeof uvBits);
         uvBits &= texCoordMask;
@@ -140,15 +149,20 @@ void PrepareVertices(const State& state, DWORD vertexFormat, VertexSetup& s) {
 }
 
 void TransformVertices(const VertexSetup& s, const Lighting* lighting, LitVertexMemo* memo,
-                       const void* vertices, DWORD count, ClipVertex* out) {
+                       const void* vertices, DWORD count, ClipVertex* out, Float4* linear) {
     using Transformer = void (*)(const VertexSetup&, const Lighting*, LitVertexMemo*,
-                                 const uint8_t*, DWORD, ClipVertex*);
+                                 const uint8_t*, DWORD, ClipVertex*, Float4*);
     static constexpr Transformer kTransformers[] = {TransformFormat<0>, TransformFormat<1>,
                                                     TransformFormat<2>, TransformFormat<3>,
                                                     TransformFormat<4>, TransformFormat<5>};
     static_assert(std::size(kTransformers) == LitVertexMemo::kKeyWords + 1);
     kTransformers[s.layout.lightingWords](s, lighting, memo, static_cast<const uint8_t*>(vertices),
-                                          count, out);
+                                          count, out, linear);
+}
+
+void MoveVertices(const VertexSetup& s, const Float4* linear, DWORD count, ClipVertex* out) {
+    for (DWORD i = 0; i < count; ++i)
+        SetPosition(s, linear[i], out[i]);
 }
 
 } // namespace plat::raster

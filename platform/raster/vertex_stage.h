@@ -46,8 +46,13 @@ struct LitVertexMemo {
 };
 
 // Fills out[0 .. count) from count vertices of setup's layout; lighting is null when
-// setup.lighting is off; memo is null or belongs to lighting.
+// setup.lighting is off; memo is null or belongs to lighting. linear[i] gets the part of
+// vertex i's clip position before the matrix's last row is added.
 void TransformVertices(const VertexSetup& setup, const Lighting* lighting, LitVertexMemo* memo,
-                       const void* vertices, DWORD count, ClipVertex* out);
+                       const void* vertices, DWORD count, ClipVertex* out, Float4* linear);
+// The positions and outcodes of out[0 .. count) from the linear parts TransformVertices gave
+// for the same vertices, under a matrix whose first three rows are the same: an object moved
+// with nothing else changed, whose colours and texture coordinates stay as they are.
+void MoveVertices(const VertexSetup& setup, const Float4* linear, DWORD count, ClipVertex* out);
 
 } // namespace plat::raster

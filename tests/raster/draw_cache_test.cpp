@@ -179,3 +179,71 @@ TEST_F(RasterTest, VerticesLitLikeTheOneBeforeGetItsColours) {
 }
 
 } // namespace
+
+// The particles of a burst: one object drawn again and again, moved. A pipeline that drew it
+// before gives the pixels of a new one, whatever changed with the move.
+TEST_F(RasterTest, AnObjectDrawnAgainMovedGivesThePixelsOfANewPipeline) {
+    using plat::raster::State;
+    struct Case {
+        const char* name;
+        void (*before)(State&); // for both draws
+        void (*with)(State&);   // with the move
+        uint32_t changes;
+        bool otherVertex;
+    };
+    const auto none = [](State&) {};
+    const auto pointLight = [](State& s) {
+        D3DLIGHT7& light = s.lights[s.lightCount++];
+        light = {};
+        light.dltType = D3DLIGHT_POINT;
+        light.dcvDiffuse = Value(0.5f, 0.7f, 0.9f);
+        light.dvPosition = {{4}, {4}, {-3}};
+        light.dvRange = D3DLIGHT_RANGE_MAX;
+        light.dvAttenuation0 = 1;
+    };
+    const Case cases[] = {
+        {"moved only", none, none, plat::raster::kNoChanges, false},
+        {"moved, unlit", [](State& s) { s.renderState[D3DRENDERSTATE_LIGHTING] = FALSE; }, none,
+         plat::raster::kNoChanges, false},
+        {"material", none, [](State& s) { s.material.diffuse = Value(0.1f, 0.9f, 0.3f); },
+         plat::raster::kLightingChanged, false},
+        {"under a point light", pointLight, none, plat::raster::kNoChanges, false},
+        {"turned", none, [](State& s) { s.world._12 = 0.125f; }, plat::raster::kNoChanges, false},
+        {"view", none, [](State& s) { s.view._42 = 1.0f; }, plat::raster::kLightingChanged, false},
+        {"projection", none, [](State& s) { s.projection._11 *= 0.75f; }, plat::raster::kNoChanges,
+         false},
+        {"viewport", none, [](State& s) { s.viewport = {3, 2, 15, 17, 0.25f, 0.75f}; },
+         plat::raster::kPixelStateChanged, false},
+        {"lighting off", none, [](State& s) { s.renderState[D3DRENDERSTATE_LIGHTING] = FALSE; },
+         plat::raster::kPixelStateChanged | plat::raster::kLightingChanged, false},
+        {"another vertex", none, none, plat::raster::kNoChanges, true},
+    };
+    for (const Case& c : cases) {
+        RasterHarness first(kSize, kSize, Format::Rgb565);
+        Light(first);
+        c.before(first.state);
+        MeshVertex v[4] = {{1, 1, 0.5f, 0, 0, -1, 0, 0},
+                           {9, 2, 0.3f, 0.6f, 0, -0.8f, 0, 0},
+                           {2, 10, 0.7f, 0, 0.6f, -0.8f, 0, 0},
+                           {11, 12, 0.4f, 0, 0, -1, 0, 0}};
+        const WORD indices[6] = {0, 1, 2, 2, 1, 3};
+        const plat::raster::Primitive object{kMeshVertexFormat, v, 4, indices, 6};
+        plat::raster::Pipeline kept;
+        kept.Draw(first.state, {&first.color, &first.depth, nullptr}, object);
+
+        State moved = first.state;
+        moved.world._41 += 7;
+        moved.world._42 += 5;
+        c.with(moved);
+        if (c.otherVertex)
+            v[3].nx = 0.6f;
+        plat::PixelBuffer color = first.color, depth = first.depth;
+        kept.Draw(moved, {&first.color, &first.depth, nullptr}, object, c.changes);
+        plat::raster::Pipeline fresh;
+        fresh.Draw(moved, {&color, &depth, nullptr}, object);
+
+        EXPECT_EQ(CountDifferences(color, first.color), 0) << c.name << "\n"
+                                                           << Differences(color, first.color);
+        EXPECT_EQ(depth.bytes, first.depth.bytes) << c.name;
+    }
+}

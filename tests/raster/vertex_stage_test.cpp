@@ -174,10 +174,11 @@ std::vector<ClipVertex> Transform(DrawCache& cache, const plat::raster::State& s
                                   bool memo = true) {
     const DWORD count = static_cast<DWORD>(in.size() / Stride(format));
     std::vector<ClipVertex> out(count);
+    std::vector<plat::raster::Float4> linear(count);
     cache.Changed(changes);
     const plat::raster::VertexSetup& setup = cache.Vertices(state, format);
     plat::raster::TransformVertices(setup, cache.Light(), memo ? cache.Memo() : nullptr, in.data(),
-                                    count, out.data());
+                                    count, out.data(), linear.data());
     return out;
 }
 
