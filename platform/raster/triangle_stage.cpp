@@ -50,6 +50,45 @@ bool Project(const TriangleSetup& s, const ClipVertex& v, ScreenVertex& out) {
     return true;
 }
 
+// Project for the three vertices of a triangle at once, vertex i in lane i (lane 3 repeats
+// vertex 2): each lane takes Project's operations in Project's order.
+bool ProjectTriangle(const TriangleSetup& s, const ClipVertex& a, const ClipVertex& b,
+                     const ClipVertex& c, ScreenVertex out[3]) {
+    __m128 x = _mm_loadu_ps(&a.x), y = _mm_loadu_ps(&b.x), z = _mm_loadu_ps(&c.x), w = z;
+    _MM_TRANSPOSE4_PS(x, y, z, w);
+    if (_mm_movemask_ps(_mm_cmpgt_ps(w, _mm_setzero_ps())) != 0xF)
+        return false;
+    const __m128 oow = _mm_div_ps(_mm_set1_ps(1.0f), w);
+    const auto screen = [&](__m128 v, int i) {
+        return _mm_add_ps(_mm_mul_ps(_mm_mul_ps(v, oow), _mm_set1_ps(s.scale[i])),
+                          _mm_set1_ps(s.offset[i]));
+    };
+    const __m128 sx = screen(x, 0), sy = screen(y, 1), sz = screen(z, 2);
+    const __m128 sign = _mm_set1_ps(-0.0f), limit = _mm_set1_ps(kScreenLimit);
+    const __m128 inside = _mm_and_ps(_mm_cmplt_ps(_mm_andnot_ps(sign, sx), limit),
+                                     _mm_cmplt_ps(_mm_andnot_ps(sign, sy), limit));
+    if (_mm_movemask_ps(inside) != 0xF)
+        return false;
+    const __m128 subpixel = _mm_set1_ps(static_cast<float>(kSubpixelScale));
+    __m128 v0 = _mm_castsi128_ps(_mm_cvtps_epi32(_mm_mul_ps(sx, subpixel)));
+    __m128 v1 = _mm_castsi128_ps(_mm_cvtps_epi32(_mm_mul_ps(sy, subpixel)));
+    __m128 v2 = _mm_min_ps(_mm_max_ps(sz, _mm_setzero_ps()), _mm_set1_ps(1.0f));
+    __m128 v3 = s.perspectiveTexture ? oow : _mm_set1_ps(1.0f);
+    // Back to one vertex a register: x, y, z and oow.
+    _MM_TRANSPOSE4_PS(v0, v1, v2, v3);
+    const ClipVertex* in[3] = {&a, &b, &c};
+    const __m128 head[3] = {v0, v1, v2};
+    for (int i = 0; i < 3; ++i) {
+        _mm_storeu_ps(reinterpret_cast<float*>(&out[i]), head[i]);
+        std::memcpy(out[i].diffuse, in[i]->diffuse, sizeof in[i]->diffuse);
+        std::memcpy(out[i].specular, in[i]->specular, sizeof in[i]->specular);
+        const float q = out[i].oow;
+        out[i].uow = in[i]->u * q;
+        out[i].vow = in[i]->v * q;
+    }
+    return true;
+}
+
 void Rasterize(const TriangleSetup& s, const PixelSetup& pixels, const ScreenVertex& a,
                const ScreenVertex& b, const ScreenVertex& c) {
     int64_t area = DoubleArea(a, b, c);
@@ -91,22 +130,13 @@ TriangleSetup PrepareTriangles(const State& state, float guardX, float guardY) {
     return s;
 }
 
-void DrawTriangle(const TriangleSetup& s, const PixelSetup& pixels, const ClipVertex& a,
-                  const ClipVertex& b, const ClipVertex& c) {
-    if (a.outcode & b.outcode & c.outcode)
-        return;
-    uint32_t planes = a.outcode | b.outcode | c.outcode;
-    if (planes == 0) {
-        ScreenVertex p[3];
-        if (Project(s, a, p[0]) && Project(s, b, p[1]) && Project(s, c, p[2])) {
-            // Flat shading takes the first vertex's colours.
-            if (s.flat)
-                for (int i = 1; i < 3; ++i)
-                    CopyColors(p[0], p[i]);
-            Rasterize(s, pixels, p[0], p[1], p[2]);
-        }
-        return;
-    }
+namespace {
+
+// A triangle that crosses planes of the guard band, out of line so that the others need no
+// room for its pieces.
+[[gnu::noinline]] void DrawClipped(const TriangleSetup& s, const PixelSetup& pixels,
+                                   const ClipVertex& a, const ClipVertex& b, const ClipVertex& c,
+                                   uint32_t planes) {
     ClipVertex v[3] = {a, b, c};
     // Also for the pieces clipping makes.
     if (s.flat) {
@@ -121,6 +151,27 @@ void DrawTriangle(const TriangleSetup& s, const PixelSetup& pixels, const ClipVe
             return;
     for (int i = 2; i < count; ++i)
         Rasterize(s, pixels, p[0], p[i - 1], p[i]);
+}
+
+} // namespace
+
+void DrawTriangle(const TriangleSetup& s, const PixelSetup& pixels, const ClipVertex& a,
+                  const ClipVertex& b, const ClipVertex& c) {
+    if (a.outcode & b.outcode & c.outcode)
+        return;
+    const uint32_t planes = a.outcode | b.outcode | c.outcode;
+    if (planes != 0) {
+        DrawClipped(s, pixels, a, b, c, planes);
+        return;
+    }
+    ScreenVertex p[3];
+    if (!ProjectTriangle(s, a, b, c, p))
+        return;
+    // Flat shading takes the first vertex's colours.
+    if (s.flat)
+        for (int i = 1; i < 3; ++i)
+            CopyColors(p[0], p[i]);
+    Rasterize(s, pixels, p[0], p[1], p[2]);
 }
 
 } // namespace plat::raster
