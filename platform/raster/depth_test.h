@@ -4,7 +4,6 @@
 #include "platform/raster/pixel_pack.h"
 #include "platform/raster/planes.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <type_traits>
 
@@ -39,8 +38,9 @@ struct PlaneExtremes {
 };
 inline PlaneExtremes ExtremesOver(const FixedPlane& z, int64_t w, int64_t h) {
     const int64_t across = z.dx * w, down = z.dy * h;
-    return {z.base + std::min<int64_t>(across, 0) + std::min<int64_t>(down, 0),
-            z.base + std::max<int64_t>(across, 0) + std::max<int64_t>(down, 0)};
+    // The negative parts, which the masks of the signs keep.
+    const int64_t lowAcross = across & (across >> 63), lowDown = down & (down >> 63);
+    return {z.base + lowAcross + lowDown, z.base + (across - lowAcross) + (down - lowDown)};
 }
 
 // Whether depth values from low to high lie in a buffer range of 0..max already, so that the

@@ -7,6 +7,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -18,17 +19,16 @@ inline uint32_t ClampColor(int64_t c) {
     return c < 0 ? 0u : (c > kOne ? kOne : static_cast<uint32_t>(c));
 }
 
-// The channels of a colour from 0 to 1 in kOne units, truncated and clamped, all at once:
-// scaling a float by a power of two is exact, and max gives its second operand, 0, for NaN.
-inline void ConstantColor(const float color[3], uint32_t rgb[3]) {
+// The channels of a colour from 0 to 1 in kOne units, truncated and clamped, all at once in
+// lanes 0 to 2 (lane 3 zero): scaling a float by a power of two is exact, and max gives its
+// second operand, 0, for NaN.
+inline __m128i ColorUnits(const float color[3]) {
     const __m128 channels =
         _mm_movelh_ps(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(color))),
                       _mm_load_ss(color + 2));
     const __m128 one = _mm_set1_ps(static_cast<float>(kOne));
     const __m128 clamped = _mm_min_ps(_mm_max_ps(_mm_mul_ps(channels, one), _mm_setzero_ps()), one);
-    const __m128i units = _mm_cvttps_epi32(clamped);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(rgb), units);
-    rgb[2] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(units, units)));
+    return _mm_cvttps_epi32(clamped);
 }
 
 template <ColorFormat F> struct FormatBits;
@@ -77,11 +77,21 @@ template <ColorFormat F> void FillConstantPixels(const PixelSetup& s, const uint
     c.valid = true;
 }
 
+// The pixels of a constant colour, from the set-up when they are those of the last one.
 template <ColorFormat F>
-inline const uint32_t (*ConstantPixels(const PixelSetup& s, const uint32_t rgb[3]))[4] {
-    const PixelSetup::ConstantPixels& c = s.constantPixels;
-    if (!c.valid || ((rgb[0] ^ c.rgb[0]) | (rgb[1] ^ c.rgb[1]) | (rgb[2] ^ c.rgb[2])) != 0)
+inline const uint32_t (*ConstantPixels(const PixelSetup& s, const float color[3]))[4] {
+    using Cache = PixelSetup::ConstantPixels;
+    static_assert(offsetof(Cache, pixel) == offsetof(Cache, rgb) + sizeof(Cache::rgb));
+    const Cache& c = s.constantPixels;
+    const __m128i units = ColorUnits(color);
+    // The cached channels and the word after them, which is not compared.
+    const __m128i same =
+        _mm_cmpeq_epi32(units, _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.rgb)));
+    if (!c.valid || (_mm_movemask_ps(_mm_castsi128_ps(same)) & 7) != 7) {
+        uint32_t rgb[4];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(rgb), units);
         FillConstantPixels<F>(s, rgb);
+    }
     return c.pixel;
 }
 

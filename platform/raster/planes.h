@@ -11,12 +11,15 @@
 
 namespace plat::raster {
 
-// A double as fixed point, bounded so that stepping it over the guard band cannot overflow.
+// Doubles as fixed point, bounded so that stepping them over the guard band cannot overflow.
+// The processor's max and min give their second operand for NaN (-limit): the compiler makes
+// branches of the same selects written out.
 inline int64_t ToFixed(double value, double limit) {
-    // The processor's max and min, which give their second operand for NaN (-limit): the
-    // compiler makes branches of the same selects written out.
     const __m128d low = _mm_max_sd(_mm_set_sd(value), _mm_set_sd(-limit));
     return _mm_cvttsd_si64(_mm_min_sd(low, _mm_set_sd(limit)));
+}
+inline __m128d Bounded(__m128d values, double limit) {
+    return _mm_min_pd(_mm_max_pd(values, _mm_set1_pd(-limit)), _mm_set1_pd(limit));
 }
 inline constexpr double kValueLimit = static_cast<double>(1ll << 56);
 inline constexpr double kStepLimit = static_cast<double>(1ll << 40);
@@ -33,35 +36,35 @@ struct FloatPlane {
 
 // Builds planes from the values at three snapped vertices, with the origin at pixel (ox, oy):
 // the x and y halves of each step side by side, in the order of operations of solving each
-// on its own.
+// on its own. Positions stay in sub-pixels: every value then is the one in pixels times a
+// power of two, exactly, and the steps come out kSubpixelScale times smaller.
 class PlaneBuilder {
 public:
     PlaneBuilder(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2, int ox,
                  int oy) {
-        const __m128d pixel = _mm_set1_pd(1.0 / kSubpixelScale);
         const __m128i p0 = Position(v0);
-        // (x, y) of v1 - v0 and of v2 - v0, in pixels.
-        const __m128d d1 = _mm_mul_pd(_mm_cvtepi32_pd(_mm_sub_epi32(Position(v1), p0)), pixel);
-        const __m128d d2 = _mm_mul_pd(_mm_cvtepi32_pd(_mm_sub_epi32(Position(v2), p0)), pixel);
+        // (x, y) of v1 - v0 and of v2 - v0.
+        const __m128d d1 = _mm_cvtepi32_pd(_mm_sub_epi32(Position(v1), p0));
+        const __m128d d2 = _mm_cvtepi32_pd(_mm_sub_epi32(Position(v2), p0));
         // d1x d2y - d2x d1y.
         const __m128d products = _mm_mul_pd(_mm_unpacklo_pd(d1, d2), _mm_unpackhi_pd(d2, d1));
         m_inverseDet = _mm_set1_pd(
             1.0 / _mm_cvtsd_f64(_mm_sub_sd(products, _mm_unpackhi_pd(products, products))));
         m_across = _mm_shuffle_pd(d2, d1, 1);
         m_down = _mm_shuffle_pd(d1, d2, 1);
-        m_origin = _mm_sub_pd(_mm_cvtepi32_pd(_mm_setr_epi32(ox, oy, 0, 0)),
-                              _mm_mul_pd(_mm_cvtepi32_pd(p0), pixel));
+        m_origin = _mm_cvtepi32_pd(
+            _mm_sub_epi32(_mm_slli_epi32(_mm_setr_epi32(ox, oy, 0, 0), kSubpixelBits), p0));
     }
     FixedPlane Fixed(double a0, double a1, double a2, double scale) const {
         double base;
-        const __m128d steps = Solve(a0, a1, a2, base);
-        const __m128d scaled = _mm_mul_pd(steps, _mm_set1_pd(scale));
-        return {ToFixed(base * scale, kValueLimit), ToFixed(_mm_cvtsd_f64(scaled), kStepLimit),
-                ToFixed(_mm_cvtsd_f64(_mm_unpackhi_pd(scaled, scaled)), kStepLimit)};
+        const __m128d steps = Bounded(
+            _mm_mul_pd(Solve(a0, a1, a2, base), _mm_set1_pd(scale * kSubpixelScale)), kStepLimit);
+        return {ToFixed(base * scale, kValueLimit), _mm_cvttsd_si64(steps),
+                _mm_cvttsd_si64(_mm_unpackhi_pd(steps, steps))};
     }
     FloatPlane Float(double a0, double a1, double a2) const {
         double base;
-        const __m128d steps = Solve(a0, a1, a2, base);
+        const __m128d steps = _mm_mul_pd(Solve(a0, a1, a2, base), _mm_set1_pd(kSubpixelScale));
         return {static_cast<float>(base), static_cast<float>(_mm_cvtsd_f64(steps)),
                 static_cast<float>(_mm_cvtsd_f64(_mm_unpackhi_pd(steps, steps)))};
     }
@@ -72,7 +75,7 @@ private:
         return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v));
     }
 
-    // The steps (dx, dy) and the value at the origin.
+    // The steps (dx, dy) over kSubpixelScale and the value at the origin.
     __m128d Solve(double a0, double a1, double a2, double& base) const {
         // e1 = a1 - a0, e2 = a2 - a0; dx = (e1 d2y - e2 d1y) / det, dy = (e2 d1x - e1 d2x) / det.
         const __m128d e = _mm_sub_pd(_mm_setr_pd(a1, a2), _mm_set1_pd(a0));
@@ -84,7 +87,7 @@ private:
         return steps;
     }
 
-    __m128d m_across, m_down; // (d2y, d1x) and (d1y, d2x)
+    __m128d m_across, m_down; // (d2y, d1x) and (d1y, d2x) in sub-pixels
     __m128d m_inverseDet, m_origin;
 };
 

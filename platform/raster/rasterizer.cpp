@@ -7,6 +7,7 @@
 #include "platform/raster/pixel_pack.h"
 #include "platform/raster/planes.h"
 #include "platform/raster/small_triangle.h"
+#include "platform/raster/triangle_bounds.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -236,11 +237,8 @@ void DrawRows(const PixelSetup& s, const Gradients& g, const ScreenVertex& v0,
               const ScreenVertex& v1, const ScreenVertex& v2, const PixelBox& box, bool linear) {
     const int top = box.top, bottom = box.bottom;
     const uint32_t(*constant)[4] = nullptr;
-    if constexpr (S == Shading::Constant) {
-        uint32_t rgb[3];
-        ConstantColor(v0.diffuse, rgb);
-        constant = ConstantPixels<F>(s, rgb);
-    }
+    if constexpr (S == Shading::Constant)
+        constant = ConstantPixels<F>(s, v0.diffuse);
     Span<F, M> span(s, top);
     // Depth within the buffer's range all over the box, as for most triangles, needs no clamp.
     const bool inRange = span.depth.InRange(g.z, box.right - box.left, box.bottom - box.top);
@@ -349,11 +347,6 @@ Gradients MakeGradients(const PixelSetup& s, const ScreenVertex& v0, const Scree
     return g;
 }
 
-bool SameDiffuse(const ScreenVertex& a, const ScreenVertex& b) {
-    return a.diffuse[0] == b.diffuse[0] && a.diffuse[1] == b.diffuse[1] &&
-           a.diffuse[2] == b.diffuse[2];
-}
-
 // Whether the texture is minified: more than one texel per pixel over the triangle.
 bool Minified(const PixelSetup& s, const ScreenVertex& v0, const ScreenVertex& v1,
               const ScreenVertex& v2) {
@@ -369,42 +362,29 @@ bool Minified(const PixelSetup& s, const ScreenVertex& v0, const ScreenVertex& v
     return (texels < 0 ? -texels : texels) > pixels;
 }
 
-// The row walk for every triangle the small path does not take, out of line so that the
-// small ones need no room for its planes.
+} // namespace
+
+// Out of line, so that the small triangles need no room for its planes.
 [[gnu::noinline]] void RasterizeRows(const PixelSetup& s, const ScreenVertex& v0,
-                                     const ScreenVertex& v1, const ScreenVertex& v2,
-                                     const PixelBox& box, bool oneColor) {
-    Shading shading = NeedsFullShading(s) ? Shading::Full
-                      : oneColor          ? Shading::Constant
-                                          : Shading::Gouraud;
+                                     const ScreenVertex& v1, const ScreenVertex& v2, PixelBox box) {
+    Shading shading = NeedsFullShading(s)       ? Shading::Full
+                      : SameDiffuse(v0, v1, v2) ? Shading::Constant
+                                                : Shading::Gouraud;
     Gradients g = MakeGradients(s, v0, v1, v2, box.left, box.top, shading);
     bool linear =
         s.combiner.usesTexture && (Minified(s, v0, v1, v2) ? s.minifyLinear : s.magnifyLinear);
     RowsFor(s, shading)(s, g, v0, v1, v2, box, linear);
 }
 
-} // namespace
-
 void RasterizeTriangle(const PixelSetup& s, const ScreenVertex& v0, const ScreenVertex& v1,
                        const ScreenVertex& v2) {
-    int32_t minY = std::min({v0.y, v1.y, v2.y}), maxY = std::max({v0.y, v1.y, v2.y});
-    int32_t minX = std::min({v0.x, v1.x, v2.x}), maxX = std::max({v0.x, v1.x, v2.x});
-    // The first and last pixel centres (whole pixels) within them: shifts round down.
-    constexpr int32_t kBelowPixel = kSubpixelScale - 1;
-    const int top = std::max(s.scissor.y0, (minY + kBelowPixel) >> kSubpixelBits);
-    const int bottom = std::min(s.scissor.y1 - 1, maxY >> kSubpixelBits);
-    if (top > bottom)
+    if (s.smallTriangles) {
+        s.smallTriangles(s, v0, v1, v2);
         return;
-    const int left = std::max(s.scissor.x0, (minX + kBelowPixel) >> kSubpixelBits);
-    const int right = std::min(s.scissor.x1 - 1, maxX >> kSubpixelBits);
-    if (left > right)
-        return;
-    const PixelBox box{left, top, right, bottom};
-    const bool oneColor = SameDiffuse(v0, v1) && SameDiffuse(v0, v2);
-    const bool small = maxX - minX <= kSmallTriangleExtent && maxY - minY <= kSmallTriangleExtent;
-    if (oneColor && small && s.smallTriangles && s.smallTriangles(s, v0, v1, v2, box))
-        return;
-    RasterizeRows(s, v0, v1, v2, box, oneColor);
+    }
+    const PixelBox box = PixelsWithin(BoundsOf(v0, v1, v2), s.scissor);
+    if (!box.Empty())
+        RasterizeRows(s, v0, v1, v2, box);
 }
 
 } // namespace plat::raster

@@ -4,12 +4,12 @@
 #include "platform/raster/depth_test.h"
 #include "platform/raster/pixel_pack.h"
 #include "platform/raster/planes.h"
+#include "platform/raster/triangle_bounds.h"
 
 #include <emmintrin.h>
 
 #include <algorithm>
 #include <cstddef>
-#include <type_traits>
 
 namespace plat::raster {
 
@@ -79,58 +79,61 @@ struct EdgeSetup {
     Edges values, rowStep, groupStep;
 };
 
-// Lane k of eight 16-bit lanes in all of them.
-template <int K> inline __m128i Broadcast(__m128i v) {
-    if constexpr (K < 4)
-        return _mm_shuffle_epi32(_mm_shufflelo_epi16(v, K * 0x55), 0x00);
-    else
-        return _mm_shuffle_epi32(_mm_shufflehi_epi16(v, (K - 4) * 0x55), 0xAA);
+// Lane k of four 32-bit lanes in all of them.
+template <int K> inline __m128i Spread(__m128i v) {
+    return _mm_shuffle_epi32(v, K * 0x55);
 }
 
-// Edge k from its value at the box's corner and its step across (-dy) in the lanes k and k + 4
-// of values, and its step down (dx) in lane k of steps.
-template <int K> inline void SetEdge(EdgeSetup& out, __m128i values, __m128i steps) {
+// The low (kHigh: high) word of each 32-bit lane in both of its words.
+template <bool kHigh> inline __m128i Twice(__m128i v) {
+    constexpr int kOrder = kHigh ? _MM_SHUFFLE(3, 3, 1, 1) : _MM_SHUFFLE(2, 2, 0, 0);
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, kOrder), kOrder);
+}
+
+// Edge k from its value at the box's corner, its step across (-dy) and its step down (dx),
+// each in both words of lane k of corner, across and down.
+template <int K> inline void SetEdge(EdgeSetup& out, __m128i corner, __m128i across, __m128i down) {
     static_assert(kLanes == 1 << 3); // the step to the next group: kLanes steps across
-    const __m128i across = Broadcast<K + 4>(values);
-    out.values.e[K] = _mm_add_epi16(
-        Broadcast<K>(values), _mm_mullo_epi16(across, _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7)));
-    out.rowStep.e[K] = Broadcast<K>(steps);
-    out.groupStep.e[K] = _mm_slli_epi16(across, 3);
+    const __m128i step = Spread<K>(across);
+    out.values.e[K] = _mm_add_epi16(Spread<K>(corner),
+                                    _mm_mullo_epi16(step, _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7)));
+    out.rowStep.e[K] = Spread<K>(down);
+    out.groupStep.e[K] = _mm_slli_epi16(step, 3);
 }
 
 // The three edges v0 -> v1, v1 -> v2 and v2 -> v0 in the lanes of one register at a time.
 inline EdgeSetup MakeEdges(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2,
                            int x, int y) {
     static_assert(offsetof(ScreenVertex, x) == 0 && offsetof(ScreenVertex, y) == 4);
-    const auto position = [](const ScreenVertex& v) {
-        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v));
+    const __m128i corner = _mm_slli_epi32(_mm_setr_epi32(x, y, 0, 0), kSubpixelBits);
+    // The box's corner less each vertex: 16 bits, as the corner lies within the vertices'
+    // extent of each.
+    const auto toCorner = [corner](const ScreenVertex& v) {
+        return _mm_sub_epi32(corner, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v)));
     };
-    const __m128i p0 = position(v0), p1 = position(v1), p2 = position(v2);
-    const __m128i a = _mm_unpacklo_epi32(p0, p1), b = _mm_unpacklo_epi32(p2, p0);
-    // Each edge's start p and end q; lane 3 repeats edge 0.
-    const __m128i px = _mm_unpacklo_epi64(a, b), py = _mm_unpackhi_epi64(a, b);
-    const __m128i qx = _mm_shuffle_epi32(px, _MM_SHUFFLE(1, 3, 2, 1));
-    const __m128i qy = _mm_shuffle_epi32(py, _MM_SHUFFLE(1, 3, 2, 1));
-    const __m128i dx = _mm_sub_epi32(qx, px), dy = _mm_sub_epi32(qy, py);
+    const __m128i n0 = toCorner(v0), n1 = toCorner(v1), n2 = toCorner(v2);
+    // The corner less each edge's start p and end q, (x, y) in the two words of a lane; lane 3
+    // repeats edge 0. In these terms the row walk's dx (y - p.y) + dy (p.x - x) at the corner
+    // is p.x q.y - p.y q.x, with (dx, dy) = p - q.
+    const __m128i p = _mm_packs_epi32(_mm_unpacklo_epi64(n0, n1), _mm_unpacklo_epi64(n2, n0));
+    const __m128i q = _mm_shuffle_epi32(p, _MM_SHUFFLE(3, 3, 2, 1));
+    const __m128i swapped = _mm_shufflehi_epi16(_mm_shufflelo_epi16(q, _MM_SHUFFLE(2, 3, 0, 1)),
+                                                _MM_SHUFFLE(2, 3, 0, 1));
+    const __m128i e =
+        _mm_madd_epi16(p, _mm_mullo_epi16(swapped, _mm_setr_epi16(1, -1, 1, -1, 1, -1, 1, -1)));
+    const __m128i d = _mm_sub_epi16(p, q);
+    // As a 32-bit lane, (dx, dy) is dy 65536 + dx mod 65536: the edges that are not top (dy
+    // = 0, dx > 0) or left (dy < 0) take less one (all ones).
     const __m128i zero = _mm_setzero_si128();
-    // The box's corner lies within the vertices' extent of p, so that every factor fits 16
-    // bits: e = dx (y - p.y) + dy (p.x - x) as pairs of products.
-    const __m128i factors = _mm_packs_epi32(dx, dy);
-    const __m128i offsets = _mm_packs_epi32(_mm_sub_epi32(_mm_set1_epi32(y * kSubpixelScale), py),
-                                            _mm_sub_epi32(px, _mm_set1_epi32(x * kSubpixelScale)));
-    const __m128i e = _mm_madd_epi16(_mm_unpacklo_epi16(factors, _mm_srli_si128(factors, 8)),
-                                     _mm_unpacklo_epi16(offsets, _mm_srli_si128(offsets, 8)));
-    const __m128i topLeft =
-        _mm_or_si128(_mm_cmplt_epi32(dy, zero),
-                     _mm_and_si128(_mm_cmpeq_epi32(dy, zero), _mm_cmpgt_epi32(dx, zero)));
-    // Less one (all ones) on the edges that are not top or left.
-    const __m128i biased = _mm_add_epi32(e, _mm_xor_si128(topLeft, _mm_cmpeq_epi32(zero, zero)));
-    const __m128i values =
-        _mm_packs_epi32(_mm_srai_epi32(biased, kSubpixelBits), _mm_sub_epi32(zero, dy));
+    const __m128i notTopLeft =
+        _mm_or_si128(_mm_cmpgt_epi32(d, _mm_set1_epi32(0x7FFF)), _mm_cmpeq_epi32(d, zero));
+    const __m128i quotients = _mm_srai_epi32(_mm_add_epi32(e, notTopLeft), kSubpixelBits);
     EdgeSetup out;
-    SetEdge<0>(out, values, factors);
-    SetEdge<1>(out, values, factors);
-    SetEdge<2>(out, values, factors);
+    const __m128i values = Twice<false>(quotients), across = Twice<true>(_mm_sub_epi16(q, p)),
+                  down = Twice<false>(d);
+    SetEdge<0>(out, values, across, down);
+    SetEdge<1>(out, values, across, down);
+    SetEdge<2>(out, values, across, down);
     return out;
 }
 
@@ -190,28 +193,34 @@ private:
     __m128i m_nearer, m_equal, m_farther;
 };
 
-template <ColorFormat F, DepthKind K>
-bool DrawSmall(const PixelSetup& s, const ScreenVertex& v0, const ScreenVertex& v1,
-               const ScreenVertex& v2, const PixelBox& box) {
+// The largest depth of a whole 16-bit word, which the path takes as a constant.
+constexpr uint32_t kWordMax = 0xFFFF;
+
+// Words 7 - n to 14 - n: all ones in the lanes past n.
+constexpr int16_t kPastLanes[15] = {0, 0, 0, 0, 0, 0, 0, 0, -1, -1, -1, -1, -1, -1, -1};
+
+// The box's rows in groups of eight pixels, kGroups of them (0: groups) from its left.
+template <ColorFormat F, DepthKind K, int kGroups>
+[[gnu::always_inline]] inline void DrawGroups(const PixelSetup& s, const ScreenVertex& v0,
+                                              const ScreenVertex& v1, const ScreenVertex& v2,
+                                              const PixelBox& box) {
     constexpr bool kDepth = K != DepthKind::None;
     const int width = box.right - box.left + 1;
-    const int groups = static_cast<int>(static_cast<unsigned>(width + kLanes - 1) / kLanes);
+    const int count = kGroups != 0 ? kGroups : (width + kLanes - 1) / kLanes;
     const int rowEnd = kDepth ? std::min(s.color->width, s.depth->width) : s.color->width;
-    if (box.left + groups * kLanes > rowEnd)
-        return false;
+    if (box.left + count * kLanes > rowEnd)
+        return RasterizeRows(s, v0, v1, v2, box);
     FixedPlane z{0, 0, 0};
     int64_t reference = 0;
     if constexpr (kDepth) {
-        z = DepthPlane(PlaneBuilder(v0, v1, v2, box.left, box.top), v0, v1, v2, s.depthLayout.max);
+        z = DepthPlane(PlaneBuilder(v0, v1, v2, box.left, box.top), v0, v1, v2, kWordMax);
         const PlaneExtremes range = ExtremesOver(z, width - 1, box.bottom - box.top);
         reference = range.low & ~kDepthFraction;
-        if (!DepthInRange(range, s.depthLayout.max) || range.high - reference >= kDepthSpread)
-            return false;
+        if (!DepthInRange(range, kWordMax) || range.high - reference >= kDepthSpread)
+            return RasterizeRows(s, v0, v1, v2, box);
     }
 
-    uint32_t rgb[3];
-    ConstantColor(v0.diffuse, rgb);
-    ConstantPixels<F>(s, rgb);
+    ConstantPixels<F>(s, v0.diffuse);
     // The colours of a row from the dither phase of the box's left on, and the row of them for
     // the current row as a byte offset, wrapping after the four.
     const uint8_t* repeated =
@@ -230,9 +239,8 @@ bool DrawSmall(const PixelSetup& s, const ScreenVertex& v0, const ScreenVertex& 
     uint8_t* color = s.color->Row(box.top) + box.left * 2;
     uint8_t* depth = kDepth ? s.depth->Row(box.top) + box.left * 2 : nullptr;
     // Lanes past the box lie outside the triangle or the scissor: written back as they were.
-    const __m128i pastLastBox =
-        _mm_cmpgt_epi16(_mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7),
-                        _mm_set1_epi16(static_cast<int16_t>(width - (groups - 1) * kLanes - 1)));
+    const __m128i pastLastBox = _mm_loadu_si128(
+        reinterpret_cast<const __m128i*>(kPastLanes + 7 - (width - 1 - (count - 1) * kLanes)));
 
     // The eight pixels from byte x of the current rows, of which those in pastBox stay.
     const auto drawGroup = [&](const Edges& e, const Lanes& zGroup, int x, __m128i pastBox,
@@ -241,46 +249,44 @@ bool DrawSmall(const PixelSetup& s, const ScreenVertex& v0, const ScreenVertex& 
                                                 _mm_or_si128(e.Outside(), pastBox));
         Store(color + x, Select(written, colors, Load(color + x)));
     };
-    const auto nextRow = [&] {
+    const __m128i depthGroupStep = _mm_set1_epi32(static_cast<int32_t>(kLanes * z.dx));
+    for (int row = box.bottom - box.top + 1; row > 0; --row) {
+        const __m128i colors = Load(repeated + colorRow);
+        Edges e = rowEdges;
+        Lanes zGroup = rowDepth;
+        for (int group = 0; group < count - 1; ++group) {
+            drawGroup(e, zGroup, group * kLanes * 2, _mm_setzero_si128(), colors);
+            e.Step(edges.groupStep);
+            zGroup = Add(zGroup, depthGroupStep);
+        }
+        drawGroup(e, zGroup, (count - 1) * kLanes * 2, pastLastBox, colors);
         rowEdges.Step(edges.rowStep);
         rowDepth = Add(rowDepth, depthRowStep);
         color += colorPitch;
         if constexpr (kDepth)
             depth += depthPitch;
         colorRow = (colorRow + kColorRowBytes) & (kColorRowsBytes - 1);
-    };
-    const auto rowColors = [&] { return Load(repeated + colorRow); };
-    const int rows = box.bottom - box.top + 1;
-
-    const __m128i depthGroupStep = _mm_set1_epi32(static_cast<int32_t>(kLanes * z.dx));
-    // The rows, kGroups groups each (0: groups): the particles' boxes, one or two groups
-    // across, take loops made for them.
-    const auto drawRows = [&](auto fixed) {
-        constexpr int kGroups = decltype(fixed)::value;
-        const int count = kGroups != 0 ? kGroups : groups;
-        for (int row = rows; row > 0; --row, nextRow()) {
-            const __m128i colors = rowColors();
-            Edges e = rowEdges;
-            Lanes zGroup = rowDepth;
-            for (int group = 0; group < count - 1; ++group) {
-                drawGroup(e, zGroup, group * kLanes * 2, _mm_setzero_si128(), colors);
-                e.Step(edges.groupStep);
-                zGroup = Add(zGroup, depthGroupStep);
-            }
-            drawGroup(e, zGroup, (count - 1) * kLanes * 2, pastLastBox, colors);
-        }
-    };
-    switch (groups) {
-    case 1:
-        drawRows(std::integral_constant<int, 1>{});
-        break;
-    case 2:
-        drawRows(std::integral_constant<int, 2>{});
-        break;
-    default:
-        drawRows(std::integral_constant<int, 0>{});
     }
-    return true;
+}
+
+template <ColorFormat F, DepthKind K>
+void DrawSmall(const PixelSetup& s, const ScreenVertex& v0, const ScreenVertex& v1,
+               const ScreenVertex& v2) {
+    const __m128i bounds = BoundsOf(v0, v1, v2);
+    const PixelBox box = PixelsWithin(bounds, s.scissor);
+    if (box.Empty())
+        return;
+    if (Wider(bounds, kSmallTriangleExtent) || !SameDiffuse(v0, v1, v2))
+        return RasterizeRows(s, v0, v1, v2, box);
+    // The particles' boxes, one or two groups across, take loops made for them.
+    switch ((box.right - box.left + kLanes) / kLanes) {
+    case 1:
+        return DrawGroups<F, K, 1>(s, v0, v1, v2, box);
+    case 2:
+        return DrawGroups<F, K, 2>(s, v0, v1, v2, box);
+    default:
+        return DrawGroups<F, K, 0>(s, v0, v1, v2, box);
+    }
 }
 
 template <ColorFormat F> SmallTriangleFunction ForDepth(const PixelSetup& s) {
@@ -288,6 +294,8 @@ template <ColorFormat F> SmallTriangleFunction ForDepth(const PixelSetup& s) {
     case DepthMode::None:
         return DrawSmall<F, DepthKind::None>;
     case DepthMode::Word16:
+        if (s.depthLayout.max != kWordMax)
+            return nullptr;
         return s.depthPass == 3 && s.depthWrite ? DrawSmall<F, DepthKind::LessEqual>
                                                 : DrawSmall<F, DepthKind::Any>;
     default:

@@ -12,23 +12,26 @@ struct PixelSetup;
 // The pixels a triangle may cover: its bounding box within the scissor, ends included.
 struct PixelBox {
     int left, top, right, bottom;
+    bool Empty() const { return left > right || top > bottom; }
 };
 
 // Vertices at most this many sub-pixels apart in x and in y keep every edge function of the
 // box, divided by kSubpixelScale, inside 16 bits: the farthest the path takes.
 inline constexpr int32_t kSmallTriangleExtent = 32 * kSubpixelScale;
 
-// Draws a triangle with positive DoubleArea whose vertices share their diffuse colour and lie
-// within kSmallTriangleExtent of each other into box and returns true, or returns false
-// without drawing when it is not one this path takes (depth outside the buffer's range within
-// the box or spread over 256 units of it or more, groups of eight that would reach past the
-// end of a buffer row).
-using SmallTriangleFunction = bool (*)(const PixelSetup& setup, const ScreenVertex& v0,
-                                       const ScreenVertex& v1, const ScreenVertex& v2,
-                                       const PixelBox& box);
+// Draws a triangle with positive DoubleArea into the scissor of setup: those this path does
+// not take (vertices of different diffuse colours or farther than kSmallTriangleExtent
+// apart, depth outside the buffer's range within the box or spread over 256 units of it or
+// more, groups of eight that would reach past the end of a buffer row) through RasterizeRows.
+using SmallTriangleFunction = void (*)(const PixelSetup& setup, const ScreenVertex& v0,
+                                       const ScreenVertex& v1, const ScreenVertex& v2);
 
 // The function for the draws of setup, or null when its pixel stage is not one this path
 // takes (other formats, depth layouts, texture or specular).
 SmallTriangleFunction SmallTrianglesFor(const PixelSetup& setup);
+
+// The row walk, which draws any triangle with positive DoubleArea into its box, not empty.
+void RasterizeRows(const PixelSetup& setup, const ScreenVertex& v0, const ScreenVertex& v1,
+                   const ScreenVertex& v2, PixelBox box);
 
 } // namespace plat::raster

@@ -3,11 +3,13 @@
 // every colour format and depth-buffer layout, with and without dithering.
 #include "platform/raster/pixel_setup.h"
 #include "platform/raster/rasterizer.h"
+#include "platform/raster/triangle_bounds.h"
 #include "tests/raster/raster_fixture.h"
 #include "tests/raster/reference_rasterizer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -274,6 +276,47 @@ TEST_F(RasterTest, SmallTrianglePathMatchesTheRowWalk) {
             for (int x = 0; x < kWidth; ++x)
                 depthDifferences += depths[0].Get(x, y) != depths[1].Get(x, y);
         EXPECT_EQ(depthDifferences, 0) << name;
+    }
+}
+
+// The box every path starts from, worked out four lanes at a time, against the same rounding
+// and clamps one value at a time: near the scissor, as far off as the guard band reaches,
+// and spans either side of the largest the small path takes.
+TEST(TriangleBoundsTest, BoxAndSpanMatchTheScalarRule) {
+    Sequence random;
+    for (int t = 0; t < 3000; ++t) {
+        const int32_t reach = t % 3 == 0 ? 1 << 24 : 48 * 16;
+        const auto coordinate = [&random, reach] {
+            return random.Next(reach) - random.Next(reach);
+        };
+        plat::raster::ScreenVertex v[3] = {};
+        for (auto& vertex : v) {
+            vertex.x = coordinate();
+            vertex.y = coordinate();
+        }
+        if (t % 3 == 2) {
+            // Spans of the largest extent and one sub-pixel either side of it.
+            const int32_t e = plat::raster::kSmallTriangleExtent;
+            v[1].x = v[0].x + e - 1 + random.Next(3);
+            v[2].y = v[0].y - e + 1 - random.Next(3);
+            v[1].y = v[0].y;
+            v[2].x = v[0].x;
+        }
+        const plat::raster::Scissor scissor{random.Next(24), random.Next(24), 24 + random.Next(24),
+                                            24 + random.Next(24)};
+        const __m128i bounds = plat::raster::BoundsOf(v[0], v[1], v[2]);
+        const plat::raster::PixelBox box = plat::raster::PixelsWithin(bounds, scissor);
+
+        const int32_t minX = std::min({v[0].x, v[1].x, v[2].x});
+        const int32_t maxX = std::max({v[0].x, v[1].x, v[2].x});
+        const int32_t minY = std::min({v[0].y, v[1].y, v[2].y});
+        const int32_t maxY = std::max({v[0].y, v[1].y, v[2].y});
+        const int32_t e = plat::raster::kSmallTriangleExtent;
+        EXPECT_EQ(box.left, std::max(scissor.x0, (minX + 15) >> 4)) << t;
+        EXPECT_EQ(box.top, std::max(scissor.y0, (minY + 15) >> 4)) << t;
+        EXPECT_EQ(box.right, std::min(scissor.x1 - 1, maxX >> 4)) << t;
+        EXPECT_EQ(box.bottom, std::min(scissor.y1 - 1, maxY >> 4)) << t;
+        EXPECT_EQ(plat::raster::Wider(bounds, e), maxX - minX > e || maxY - minY > e) << t;
     }
 }
 
