@@ -141,29 +141,40 @@ void ConvertRows(const PixelBuffer& buffer, const Convert& how, uint8_t* out) {
 }
 
 // Fills n bytes from dst on with copies of the pixel's bytes. Pixels of 2 and 4 bytes repeat
-// within 16 bytes and take 16-byte stores, aligned but for the first and the last; other
+// within 16 bytes and take 16-byte stores, the last one overlapping the one before; other
 // sizes copy a pattern that is read from the nearest cache.
 class PatternFill {
 public:
     // At most span bytes of pattern are made, and no more than a 16-byte store covers when
     // those stores do the rest: small fills stay cheap.
-    PatternFill(uint32_t pixel, int bytes, size_t span) : m_pixelBytes(static_cast<size_t>(bytes)) {
+    PatternFill(uint32_t pixel, int bytes, size_t span) {
+        const size_t pixelBytes = static_cast<size_t>(bytes);
         m_wide = bytes == 2 || bytes == 4;
-        m_word = bytes == 2 ? (pixel & 0xFFFF) * 0x10001u : pixel;
+        m_vector =
+            _mm_set1_epi32(static_cast<int>(bytes == 2 ? (pixel & 0xFFFF) * 0x10001u : pixel));
         const size_t most = m_wide ? sizeof(__m128i) : sizeof m_pattern;
-        m_bytes = std::min(span, most - most % m_pixelBytes);
+        m_bytes = std::min(span, most - most % pixelBytes);
         for (size_t i = 0; i < m_bytes; ++i)
-            m_pattern[i] = static_cast<uint8_t>(pixel >> (8 * (i % m_pixelBytes)));
+            m_pattern[i] = static_cast<uint8_t>(pixel >> (8 * (i % pixelBytes)));
         m_uniform =
             std::all_of(m_pattern, m_pattern + bytes, [&](uint8_t b) { return b == m_pattern[0]; });
     }
+    // n is a multiple of the pixel's bytes.
     void Fill(uint8_t* dst, size_t n) const {
-        if (m_uniform) {
+        constexpr size_t kWidth = sizeof(__m128i);
+        // The library's fill wins on long runs, the stores here on short ones such as tiles.
+        if (m_uniform && (!m_wide || n >= kLongFill)) {
             std::memset(dst, m_pattern[0], n);
             return;
         }
-        if (m_wide && n >= sizeof(__m128i)) {
-            FillWide(dst, n);
+        if (m_wide && n >= kWidth) {
+            size_t done = 0;
+#pragma GCC unroll 4
+            for (; done + kWidth <= n; done += kWidth)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + done), m_vector);
+            // 16 bytes hold whole pixels: the last store starts on a pixel too.
+            if (done < n)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + n - kWidth), m_vector);
             return;
         }
         for (size_t done = 0; done < n; done += m_bytes)
@@ -171,27 +182,11 @@ public:
     }
 
 private:
-    // The 16 bytes that belong offset bytes after the start of a fill.
-    __m128i At(size_t offset) const {
-        const int bits = static_cast<int>(8 * (offset % m_pixelBytes));
-        return _mm_set1_epi32(static_cast<int>(std::rotr(m_word, bits)));
-    }
-    void FillWide(uint8_t* dst, size_t n) const {
-        constexpr size_t kWidth = sizeof(__m128i);
-        uint8_t* const end = dst + n;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), At(0));
-        uint8_t* p = dst + kWidth - reinterpret_cast<uintptr_t>(dst) % kWidth;
-        const __m128i middle = At(static_cast<size_t>(p - dst));
-#pragma GCC unroll 4
-        for (; p + kWidth <= end; p += kWidth)
-            _mm_store_si128(reinterpret_cast<__m128i*>(p), middle);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(end - kWidth), At(n - kWidth));
-    }
+    static constexpr size_t kLongFill = 256;
 
     uint8_t m_pattern[1536]; // a multiple of 1, 2, 3 and 4 bytes
     size_t m_bytes;
-    size_t m_pixelBytes;
-    uint32_t m_word; // the bytes of one or two pixels, the first at the lowest address
+    __m128i m_vector; // the pixel's bytes over and over, when wide
     bool m_uniform;
     bool m_wide;
 };
@@ -327,6 +322,17 @@ std::vector<uint8_t> ToRgb8(const PixelBuffer& buffer, const PALETTEENTRY* palet
         break;
     }
     return out;
+}
+
+void FillDrawn(PixelBuffer& buffer, const DrawnTiles& drawn, uint32_t pixel) {
+    const int bytes = BytesPerPixel(buffer.format);
+    const PatternFill fill(pixel, bytes, static_cast<size_t>(DrawnTiles::kWidth * bytes));
+    drawn.ForEachRun([&](int x0, int y0, int x1, int y1) {
+        const size_t rowBytes = static_cast<size_t>(x1 - x0) * static_cast<size_t>(bytes);
+        uint8_t* first = buffer.Row(y0) + static_cast<size_t>(x0) * static_cast<size_t>(bytes);
+        for (int y = y0; y < y1; ++y, first += buffer.pitch)
+            fill.Fill(first, rowBytes);
+    });
 }
 
 void FillRect(PixelBuffer& buffer, int x0, int y0, int x1, int y1, uint32_t pixel) {

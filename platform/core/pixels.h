@@ -4,6 +4,8 @@
 
 #include <ddraw.h>
 
+#include "platform/core/drawn_tiles.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -63,5 +65,7 @@ std::vector<uint8_t> ToRgb8(const PixelBuffer& buffer, const PALETTEENTRY* palet
 // with the library's widest stores: rows that follow each other without a gap are filled
 // as one block.
 void FillRect(PixelBuffer& buffer, int x0, int y0, int x1, int y1, uint32_t pixel);
+// Sets the pixels of the drawn tiles (of a map sized for buffer) to the raw pixel bits.
+void FillDrawn(PixelBuffer& buffer, const DrawnTiles& drawn, uint32_t pixel);
 
 } // namespace plat

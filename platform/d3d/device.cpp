@@ -18,11 +18,19 @@ bool IndicesBelow(const WORD* indices, DWORD count, DWORD vertexCount) {
     return count == 0 || highest < vertexCount;
 }
 
+// What this device knows a surface holds, forgotten when another writer wrote it since.
+KnownFill* CurrentFill(KnownFill& fill, ddraw::WriteCount& writes) {
+    if (fill.writes != writes.Look())
+        fill.known = false;
+    return &fill;
+}
+
 } // namespace
 
 Device::Device(IDirect3D7* parent, IDirectDrawSurface7* target)
     : m_parent(parent), m_target(target), m_targetSurface(*ddraw::OwnSurface(target)),
-      m_targetWrites(ddraw::SurfaceWrites(m_targetSurface)), m_color(ddraw::SurfacePixels(target)),
+      m_targetWrites(ddraw::SurfaceWrites(m_targetSurface)),
+      m_targetFill(ddraw::SurfaceFill(m_targetSurface)), m_color(ddraw::SurfacePixels(target)),
       m_state(*m_color, ddraw::AttachedZBuffer(target) != nullptr) {
     m_parent->AddRef();
     m_target->AddRef();
@@ -78,6 +86,7 @@ inline HRESULT Device::Buffers(raster::Targets& out) {
             m_depth = depth;
             m_depthSurface = ddraw::OwnSurface(z);
             m_depthWrites = &ddraw::SurfaceWrites(*m_depthSurface);
+            m_depthFill = &ddraw::SurfaceFill(*m_depthSurface);
             m_targetsChanged = true;
         }
     }
@@ -87,7 +96,7 @@ inline HRESULT Device::Buffers(raster::Targets& out) {
     return D3D_OK;
 }
 
-Device::Versions Device::CurrentVersions() {
+inline Device::Versions Device::CurrentVersions() {
     Versions v;
     v.color = m_targetWrites.Look();
     v.depth = m_depthWrites ? m_depthWrites->Look() : 0;
@@ -116,12 +125,16 @@ HRESULT Device::Clear(DWORD count, LPD3DRECT rects, DWORD flags, D3DCOLOR color,
                            static_cast<int>(v.dwWidth) == m_color->width &&
                            static_cast<int>(v.dwHeight) == m_color->height;
         ddraw::SurfaceWillChange(m_targetSurface, whole);
+        targets.colorFill = CurrentFill(m_targetFill, m_targetWrites);
     }
+    const bool depth = flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL);
+    if (depth)
+        targets.depthFill = CurrentFill(*m_depthFill, *m_depthWrites);
     raster::Clear(targets, m_state.Viewport(), count, rects, flags, color, z, stencil);
     if (flags & D3DCLEAR_TARGET)
-        ddraw::SurfaceChanged(m_targetSurface);
-    if (flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL))
-        ddraw::SurfaceChanged(*m_depthSurface);
+        targets.colorFill->writes = ddraw::SurfaceChanged(m_targetSurface);
+    if (depth)
+        targets.depthFill->writes = ddraw::SurfaceChanged(*m_depthSurface);
     return D3D_OK;
 }
 
@@ -151,16 +164,19 @@ HRESULT Device::Clear(DWORD count, LPD3DRECT rects, DWORD flags, D3DCOLOR color,
     targets.untouched = !m_targetsChanged && m_drawnVersions == CurrentVersions();
     if (!targets.untouched)
         ddraw::SurfaceWillChange(m_targetSurface);
+    targets.colorFill = CurrentFill(m_targetFill, m_targetWrites);
+    targets.depthFill = m_depthFill ? CurrentFill(*m_depthFill, *m_depthWrites) : nullptr;
     if (!m_pipeline.Draw(m_state.Record(), targets, p,
                          m_state.TakeChanges() |
                              (m_targetsChanged ? raster::kTargetsChanged : raster::kNoChanges)))
         return D3D_OK;
     m_targetsChanged = false;
     // The Z-buffer may be another device's too. The texture may be the target itself, so its
-    // version is read after the writes.
+    // version is read after the writes. The fills stay known with the tiles marked.
     Versions drawn;
-    drawn.color = ddraw::SurfaceChanged(m_targetSurface);
-    drawn.depth = m_depthSurface ? ddraw::SurfaceChanged(*m_depthSurface) : 0;
+    drawn.color = targets.colorFill->writes = ddraw::SurfaceChanged(m_targetSurface);
+    drawn.depth =
+        m_depthSurface ? targets.depthFill->writes = ddraw::SurfaceChanged(*m_depthSurface) : 0;
     drawn.texture = m_textures[0].writes ? m_textures[0].writes->Look() : 0;
     m_drawnVersions = drawn;
     return D3D_OK;

@@ -81,10 +81,12 @@ private:
     // with the target, which the device holds: each is looked up once.
     ddraw::Surface& m_targetSurface;
     ddraw::WriteCount& m_targetWrites;
+    KnownFill& m_targetFill;
     PixelBuffer* m_color;
     PixelBuffer* m_depth = nullptr; // null until a usable Z-buffer is found
     ddraw::Surface* m_depthSurface = nullptr;
     ddraw::WriteCount* m_depthWrites = nullptr;
+    KnownFill* m_depthFill = nullptr;
     Texture m_textures[raster::kMaxTextureStages];
     DeviceState m_state;
     raster::Pipeline m_pipeline;

@@ -83,6 +83,9 @@ public:
     void Changed();
     // The count of the changes of the pixels.
     WriteCount& Writes() { return m_writes; }
+    // What the Direct3D device knows the pixels hold, while the write count is the one it
+    // noted; it goes with the pixels when they are handed over.
+    KnownFill& Fill() { return m_fill; }
 
     // A copy of a whole surface onto the whole primary surface hands the source's memory over
     // instead: the primary holds the source's pixels, and the source takes them back (a copy)
@@ -90,7 +93,8 @@ public:
     // never need the copy (see surface_lend.cpp).
     //
     // Lends this surface's pixels to primary when the copy of all of them onto all of it may be
-    // done that way; false when it may not, and nothing changed.
+    // done that way, and reports the primary's change as Changed does; false when it may not,
+    // and nothing changed.
     bool LendTo(Surface& primary);
     // Before the pixels are read or written: they are this surface's own again, and no surface
     // lends this one its pixels any more. whole: every pixel is about to be overwritten, so
@@ -98,6 +102,11 @@ public:
     void Touch(bool whole = false);
 
 private:
+    // Whether the known fill holds for the pixels now; and the same after a change that left
+    // them as they were (a hand-over), noted at the new count.
+    bool FillHolds() { return m_fill.known && m_fill.writes == m_writes.Look(); }
+    void NoteFill(bool holds);
+
     // The 256 colours that go with the pixels at 8 bits: the palette's, else the system's.
     const PALETTEENTRY* Colours() const;
     // The copy shared by Blt and BltFast once the rectangles are checked.
@@ -112,6 +121,7 @@ private:
     size_t m_videoBytes;
     bool m_lost = false;
     WriteCount m_writes; // open while m_locked or m_dc
+    KnownFill m_fill;
     bool m_locked = false;
     HDC m_dc = nullptr;
     std::optional<DDCOLORKEY> m_srcKey;

@@ -54,4 +54,8 @@ WriteCount& SurfaceWrites(Surface& surface) {
     return surface.Writes();
 }
 
+KnownFill& SurfaceFill(Surface& surface) {
+    return surface.Fill();
+}
+
 } // namespace plat::ddraw

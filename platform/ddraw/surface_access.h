@@ -38,5 +38,8 @@ uint64_t SurfaceChanged(Surface& surface);
 void SurfaceWillChange(Surface& surface, bool whole = false);
 // The surface's write count, which lives as long as the surface.
 WriteCount& SurfaceWrites(Surface& surface);
+// What the Direct3D device that draws to the surface knows its pixels hold: good while the
+// write count is the one noted in it, as DirectDraw keeps it when it hands the pixels over.
+KnownFill& SurfaceFill(Surface& surface);
 
 } // namespace plat::ddraw

@@ -38,11 +38,12 @@ HRESULT Surface::CopyFrom(const RECT& destRect, const RECT& clip, Surface& src, 
     const RECT whole = WholeRect(m_pixels);
     const bool wholeCopy = !sourceKey && !destKey && SameRect(destRect, whole) &&
                            SameRect(clip, whole) && SameRect(srcRect, WholeRect(src.m_pixels));
-    if (!wholeCopy || !src.LendTo(*this)) {
-        src.Touch();
-        Touch();
-        CopyPixels(m_pixels, destRect, clip, src.m_pixels, srcRect, keys);
-    }
+    // A hand-over reports the change itself.
+    if (wholeCopy && src.LendTo(*this))
+        return DD_OK;
+    src.Touch();
+    Touch();
+    CopyPixels(m_pixels, destRect, clip, src.m_pixels, srcRect, keys);
     Changed();
     return DD_OK;
 }

@@ -2,6 +2,7 @@
 #include "platform/ddraw/surface.h"
 
 #include <cstring>
+#include <utility>
 
 namespace plat::ddraw {
 
@@ -15,17 +16,31 @@ bool Surface::LendTo(Surface& primary) {
     if (!lendable)
         return false;
     // Lent before and neither touched since: the primary holds these pixels already.
-    if (m_lentTo == &primary)
+    if (m_lentTo == &primary) {
+        const bool holds = primary.FillHolds();
+        primary.Changed();
+        primary.NoteFill(holds);
         return true;
+    }
     Touch();
     primary.Touch(true);
+    const bool mine = FillHolds(), theirs = primary.FillHolds();
     m_pixels.bytes.swap(primary.m_pixels.bytes);
+    std::swap(m_fill, primary.m_fill);
     m_lentTo = &primary;
     primary.m_holdsFor = this;
     // The memory under the pixels changed: readers that compare write counts look again, and
     // the Direct3D device takes the pixels back before it draws.
     m_writes.Add();
+    primary.Changed();
+    NoteFill(theirs);
+    primary.NoteFill(mine);
     return true;
+}
+
+void Surface::NoteFill(bool holds) {
+    m_fill.known = holds;
+    m_fill.writes = m_writes.Look();
 }
 
 void Surface::Touch(bool whole) {
@@ -34,8 +49,12 @@ void Surface::Touch(bool whole) {
         m_holdsFor->Touch();
     if (!m_lentTo)
         return;
-    if (!whole)
+    if (!whole) {
         std::memcpy(m_pixels.bytes.data(), m_lentTo->m_pixels.bytes.data(), m_pixels.bytes.size());
+        const bool holds = m_lentTo->FillHolds();
+        m_fill = m_lentTo->m_fill;
+        NoteFill(holds);
+    }
     m_lentTo->m_holdsFor = nullptr;
     m_lentTo = nullptr;
 }

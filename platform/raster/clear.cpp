@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace plat::raster {
 
@@ -52,6 +53,49 @@ void Fill(PixelBuffer& buffer, const Box& box, uint32_t mask, uint32_t value) {
         FillBits<uint32_t>(buffer, box, mask, value);
 }
 
+// One buffer's part of a clear, which keeps what is known of it: a fill of every bit with the
+// known value leaves it known (and of the whole buffer, with no tile drawn), any other forgets.
+class BufferClear {
+public:
+    BufferClear(PixelBuffer& buffer, KnownFill* fill, uint32_t mask, uint32_t value)
+        : m_buffer(buffer), m_fill(fill), m_value(value & WordMask(buffer)),
+          m_mask(mask & WordMask(buffer)) {}
+
+    void Fill(Box box) {
+        box = Intersect(box, Bounds(m_buffer));
+        if (box.Empty())
+            return;
+        const bool every = m_mask == WordMask(m_buffer);
+        const bool whole = every && SameBox(box, Bounds(m_buffer));
+        if (whole && Known())
+            FillDrawn(m_buffer, m_fill->drawn, m_value);
+        else
+            plat::raster::Fill(m_buffer, box, m_mask, m_value);
+        if (!m_fill)
+            return;
+        if (whole) {
+            m_fill->known = true;
+            m_fill->value = m_value;
+            m_fill->drawn.Reset(m_buffer.width, m_buffer.height);
+        } else if (!(every && Known())) {
+            m_fill->known = false;
+        }
+    }
+
+private:
+    static uint32_t WordMask(const PixelBuffer& buffer) {
+        return BytesPerPixel(buffer.format) == 2 ? 0xFFFFu : ~0u;
+    }
+    static bool SameBox(const Box& a, const Box& b) {
+        return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
+    }
+    bool Known() const { return m_fill && m_fill->known && m_fill->value == m_value; }
+
+    PixelBuffer& m_buffer;
+    KnownFill* m_fill;
+    uint32_t m_value, m_mask;
+};
+
 uint32_t ColorPixel(D3DCOLOR color, const DDPIXELFORMAT& format) {
     return ColorToPixel(RGB((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF), format);
 }
@@ -75,21 +119,21 @@ void Clear(const Targets& targets, const D3DVIEWPORT7& viewport, DWORD count, co
         depthMask |= depth.stencilMask;
         depthValue |= (stencil << std::countr_zero(depth.stencilMask)) & depth.stencilMask;
     }
-    uint32_t pixel = targets.color ? ColorPixel(color, targets.color->format) : 0;
+    const bool clearColor = (flags & D3DCLEAR_TARGET) && targets.color;
+    std::optional<BufferClear> colorClear, depthClear;
+    if (clearColor)
+        colorClear.emplace(*targets.color, targets.colorFill, ~0u,
+                           ColorPixel(color, targets.color->format));
+    if (depthMask)
+        depthClear.emplace(*targets.depth, targets.depthFill, depthMask, depthValue);
     for (DWORD i = 0; i < (count ? count : 1); ++i) {
         Box box = area;
         if (count)
             box = Intersect(box, {rects[i].x1, rects[i].y1, rects[i].x2, rects[i].y2});
-        if ((flags & D3DCLEAR_TARGET) && targets.color) {
-            Box b = Intersect(box, Bounds(*targets.color));
-            if (!b.Empty())
-                Fill(*targets.color, b, ~0u, pixel);
-        }
-        if (depthMask) {
-            Box b = Intersect(box, Bounds(*targets.depth));
-            if (!b.Empty())
-                Fill(*targets.depth, b, depthMask, depthValue);
-        }
+        if (colorClear)
+            colorClear->Fill(box);
+        if (depthClear)
+            depthClear->Fill(box);
     }
 }
 

@@ -53,6 +53,9 @@ struct PixelSetup {
     bool magnifyLinear = false;
     Scissor scissor{};
     SmallTriangleFunction smallTriangles = nullptr; // null: every triangle takes the rows
+    // The tiles to mark where triangles write, or null: the targets' while their fill is known.
+    DrawnTiles* colorDrawn = nullptr;
+    DrawnTiles* depthDrawn = nullptr;
 
     // The pixels of the last constant colour the rasterizer drew, at each dither position:
     // the triangles of a draw, and the draws of one material, share one colour.
@@ -65,6 +68,15 @@ struct PixelSetup {
     };
     mutable ConstantPixels constantPixels;
 };
+
+// Marks a triangle's box (inside the scissor) as drawn in the maps that the targets' known
+// fills keep, before it is drawn.
+inline void MarkDrawn(const PixelSetup& s, const PixelBox& box) {
+    if (s.colorDrawn)
+        s.colorDrawn->Mark(box.left, box.top, box.right, box.bottom);
+    if (s.depthDrawn)
+        s.depthDrawn->Mark(box.left, box.top, box.right, box.bottom);
+}
 
 // Fills setup for a draw; false when nothing can be drawn.
 bool PreparePixels(const State& state, const Targets& targets, PixelSetup& setup);

@@ -39,6 +39,11 @@ struct Targets {
     // draw. Then a draw without changes that repeats the last one exactly is not carried out
     // again: it would leave every pixel as it is.
     bool untouched = false;
+    // What the caller knows the colour and depth buffers hold, or null: draws mark the tiles
+    // they write while it is known, clears keep it and fill only the drawn tiles where the
+    // value is the known one.
+    KnownFill* colorFill = nullptr;
+    KnownFill* depthFill = nullptr;
 };
 
 // A triangle list. vertexFormat passes VertexFormatValid; indices (when present) are below
@@ -105,7 +110,7 @@ private:
 // Fills the rectangles (all of the viewport when count is 0) clipped to the viewport and the
 // buffers: the colour with the D3DCOLOR when flags has D3DCLEAR_TARGET, the depth buffer's
 // depth bits with z (0 to 1) for D3DCLEAR_ZBUFFER and its stencil bits with stencil for
-// D3DCLEAR_STENCIL.
+// D3DCLEAR_STENCIL. The targets' known fills are brought up to date.
 void Clear(const Targets& targets, const D3DVIEWPORT7& viewport, DWORD count, const D3DRECT* rects,
            DWORD flags, D3DCOLOR color, float z, DWORD stencil);
 

@@ -367,6 +367,7 @@ bool Minified(const PixelSetup& s, const ScreenVertex& v0, const ScreenVertex& v
 // Out of line, so that the small triangles need no room for its planes.
 [[gnu::noinline]] void RasterizeRows(const PixelSetup& s, const ScreenVertex& v0,
                                      const ScreenVertex& v1, const ScreenVertex& v2, PixelBox box) {
+    MarkDrawn(s, box);
     Shading shading = NeedsFullShading(s)       ? Shading::Full
                       : SameDiffuse(v0, v1, v2) ? Shading::Constant
                                                 : Shading::Gouraud;

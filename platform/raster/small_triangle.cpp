@@ -220,6 +220,7 @@ template <ColorFormat F, DepthKind K, int kGroups>
             return RasterizeRows(s, v0, v1, v2, box);
     }
 
+    MarkDrawn(s, box);
     ConstantPixels<F>(s, v0.diffuse);
     // The colours of a row from the dither phase of the box's left on, and the row of them for
     // the current row as a byte offset, wrapping after the four.

@@ -437,4 +437,135 @@ TEST_F(DrawingTest, AfterAWholeCopyToThePrimaryTheTargetStillHoldsTheFrame) {
     EXPECT_EQ(screenWithin(m_target.get()), 64) << "only the corner is new";
 }
 
+// A clear of the whole target fills only what was drawn since the one before, on each of the
+// two memories that a whole copy to the primary swaps. It must still set every pixel, however
+// the buffers were written in between.
+TEST_F(DrawingTest, AWholeClearSetsEveryPixelWhateverWroteTheBuffersBefore) {
+    enum class Write {
+        Draws,
+        Frames,
+        DrawAfterCopy,
+        LockTarget,
+        LockZBuffer,
+        Fill,
+        Copy,
+        DC,
+        ClearPart,
+        Colour
+    };
+    const struct {
+        const char* name;
+        Write write;
+    } cases[] = {{"draws elsewhere", Write::Draws},
+                 {"frames copied to the primary", Write::Frames},
+                 {"a draw after a copy to the primary", Write::DrawAfterCopy},
+                 {"a lock of the target", Write::LockTarget},
+                 {"a lock of the Z-buffer", Write::LockZBuffer},
+                 {"a fill of part of the target", Write::Fill},
+                 {"a copy onto the target", Write::Copy},
+                 {"a device context", Write::DC},
+                 {"a clear of part in another colour", Write::ClearPart},
+                 {"a clear in another colour", Write::Colour}};
+    ASSERT_HR(DD_OK, m_directDraw->SetCooperativeLevel(nullptr, DDSCL_NORMAL));
+    DDSURFACEDESC2 desc{};
+    desc.dwSize = sizeof desc;
+    desc.dwFlags = DDSD_CAPS;
+    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+    IDirectDrawSurface7* made = nullptr;
+    ASSERT_HR(DD_OK, m_directDraw->CreateSurface(&desc, &made, nullptr));
+    Ref<IDirectDrawSurface7> primary(made);
+    ASSERT_HR(DD_OK, primary->GetSurfaceDesc(&desc));
+    const int width = static_cast<int>(desc.dwWidth), height = static_cast<int>(desc.dwHeight);
+    constexpr D3DCOLOR kClear = 0x00000022;
+    const uint32_t clearPixel = plat::ColorToPixel(RGB(0, 0, 0x22), desc.ddpfPixelFormat);
+    Ref<IDirectDrawSurface7> other = NewTarget(16, 16, desc.ddpfPixelFormat);
+    Fill(other.get(), 0x1234);
+
+    for (const auto& c : cases) {
+        UseTarget(width, height, desc.ddpfPixelFormat);
+        const auto clear = [&](D3DCOLOR colour) {
+            ASSERT_HR(D3D_OK, m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER,
+                                              colour, 1, 0));
+        };
+        const auto frame = [&](float x) {
+            ASSERT_HR(D3D_OK, m_device->BeginScene());
+            for (float y : {-0.5f, 0.0f, 0.5f}) {
+                Place(x, y, -8);
+                ASSERT_HR(D3D_OK, DrawParticle());
+            }
+            ASSERT_HR(D3D_OK, m_device->EndScene());
+        };
+        const auto present = [&] {
+            ASSERT_HR(DD_OK, primary->Blt(nullptr, m_target.get(), nullptr, DDBLT_WAIT, nullptr));
+        };
+        // Two frames, so that both memories know what they hold.
+        for (float x : {-0.6f, -0.3f}) {
+            clear(kClear);
+            frame(x);
+            present();
+        }
+        clear(kClear);
+        const auto lock = [&](IDirectDrawSurface7* surface) {
+            DDSURFACEDESC2 locked{};
+            locked.dwSize = sizeof locked;
+            ASSERT_HR(DD_OK, surface->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr));
+            auto* row = static_cast<uint8_t*>(locked.lpSurface) + 5 * locked.lPitch;
+            reinterpret_cast<uint16_t*>(row)[7] = 0x1234;
+            ASSERT_HR(DD_OK, surface->Unlock(nullptr));
+        };
+        RECT part{100, 50, 140, 90};
+        DDBLTFX fx{};
+        fx.dwSize = sizeof fx;
+        fx.dwFillColor = 0x1234;
+        const D3DRECT corner{0, 0, 40, 20};
+        HDC dc = nullptr;
+        switch (c.write) {
+        case Write::Draws:
+            frame(0.3f);
+            break;
+        case Write::Frames:
+            for (float x : {0.3f, 0.6f}) {
+                frame(x);
+                present();
+                clear(kClear);
+            }
+            frame(0.0f);
+            break;
+        case Write::DrawAfterCopy:
+            frame(0.3f);
+            present();
+            frame(0.0f);
+            break;
+        case Write::LockTarget:
+            lock(m_target.get());
+            break;
+        case Write::LockZBuffer:
+            lock(ZBuffer());
+            break;
+        case Write::Fill:
+            ASSERT_HR(DD_OK, m_target->Blt(&part, nullptr, nullptr, DDBLT_COLORFILL, &fx));
+            break;
+        case Write::Copy:
+            ASSERT_HR(DD_OK, m_target->BltFast(200, 100, other.get(), nullptr, 0));
+            break;
+        case Write::DC:
+            ASSERT_HR(DD_OK, m_target->GetDC(&dc));
+            SetPixel(dc, 300, 200, RGB(0xFF, 0xFF, 0xFF));
+            ASSERT_HR(DD_OK, m_target->ReleaseDC(dc));
+            break;
+        case Write::ClearPart:
+            ASSERT_HR(D3D_OK,
+                      m_device->Clear(1, const_cast<D3DRECT*>(&corner),
+                                      D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x00FFFFFF, 0.5f, 0));
+            break;
+        case Write::Colour:
+            clear(0x00FFFFFF);
+            break;
+        }
+        clear(kClear);
+        EXPECT_EQ(CountNot(m_target.get(), clearPixel), 0) << c.name;
+        EXPECT_EQ(CountNot(ZBuffer(), 0xFFFF), 0) << c.name;
+    }
+}
+
 } // namespace

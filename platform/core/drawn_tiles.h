@@ -1,0 +1,80 @@
+// What a buffer is known to hold: one value everywhere but in the tiles drawn since it was
+// filled with it, so that filling it with that value again need only fill those tiles. A
+// frame of small triangles touches a third of the screen's tiles or fewer.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace plat {
+
+// Tiles of kWidth x kHeight pixels, a bit each, 64 to a word along a row of tiles.
+class DrawnTiles {
+public:
+    static constexpr int kWidth = 16;
+    static constexpr int kHeight = 4;
+
+    // None drawn, for a buffer of width x height pixels.
+    void Reset(int width, int height) {
+        m_width = width;
+        m_height = height;
+        m_words = (Columns(width) + 63) / 64;
+        m_bits.assign(static_cast<size_t>(m_words) * static_cast<size_t>(Rows(height)), 0);
+    }
+
+    // Marks the tiles of the pixels left <= x <= right, top <= y <= bottom, inside the buffer.
+    // Inline: every triangle marks its box.
+    void Mark(int left, int top, int right, int bottom) {
+        const unsigned first = static_cast<unsigned>(left) / kWidth;
+        const unsigned last = static_cast<unsigned>(right) / kWidth;
+        const unsigned rows = static_cast<unsigned>(bottom) / kHeight;
+        uint64_t* words = m_bits.data() + static_cast<size_t>(top / kHeight) * m_words;
+        for (unsigned row = static_cast<unsigned>(top) / kHeight; row <= rows; ++row) {
+            for (unsigned word = first / 64; word <= last / 64; ++word) {
+                const unsigned from = word == first / 64 ? first % 64 : 0;
+                const unsigned to = word == last / 64 ? last % 64 : 63;
+                words[word] |= (~uint64_t{0} >> (63 - to)) & (~uint64_t{0} << from);
+            }
+            words += m_words;
+        }
+    }
+
+    // Calls fill(x0, y0, x1, y1) for runs of drawn tiles along each row of tiles, as pixel
+    // rectangles x0 <= x < x1, y0 <= y < y1 inside the buffer.
+    template <class Fill> void ForEachRun(Fill fill) const {
+        for (int row = 0; row < Rows(m_height); ++row) {
+            const int y0 = row * kHeight, y1 = std::min(y0 + kHeight, m_height);
+            const uint64_t* words = m_bits.data() + static_cast<size_t>(row) * m_words;
+            for (int word = 0; word < m_words; ++word) {
+                for (uint64_t bits = words[word]; bits != 0;) {
+                    const int from = __builtin_ctzll(bits);
+                    const uint64_t rest = ~(bits >> from);
+                    const int count = rest ? __builtin_ctzll(rest) : 64 - from;
+                    bits = count + from == 64 ? 0 : bits & (~uint64_t{0} << (from + count));
+                    const int x0 = (64 * word + from) * kWidth;
+                    fill(x0, y0, std::min(x0 + count * kWidth, m_width), y1);
+                }
+            }
+        }
+    }
+
+private:
+    static int Columns(int width) { return (width + kWidth - 1) / kWidth; }
+    static int Rows(int height) { return (height + kHeight - 1) / kHeight; }
+
+    int m_width = 0, m_height = 0;
+    int m_words = 0; // a row of tiles
+    std::vector<uint64_t> m_bits;
+};
+
+// A buffer's raw pixel value and its tiles drawn since, while known: while the write count of
+// the surface that holds the pixels stays at writes.
+struct KnownFill {
+    bool known = false;
+    uint32_t value = 0;
+    uint64_t writes = 0;
+    DrawnTiles drawn;
+};
+
+} // namespace plat
