@@ -57,6 +57,30 @@ protected:
                                               const_cast<MeshVertex*>(kParticle), 3,
                                               const_cast<WORD*>(kParticleIndices), 3, 0);
     }
+    // Writes one 16-bit pixel through a lock of the surface.
+    static void WriteLocked(IDirectDrawSurface7* surface, int x, int y, uint16_t pixel) {
+        DDSURFACEDESC2 desc{};
+        desc.dwSize = sizeof desc;
+        ASSERT_HR(DD_OK, surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr));
+        auto* row = static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch;
+        reinterpret_cast<uint16_t*>(row)[x] = pixel;
+        ASSERT_HR(DD_OK, surface->Unlock(nullptr));
+    }
+    // The primary surface at the normal cooperative level; desc gets its description.
+    Ref<IDirectDrawSurface7> NewPrimary(DDSURFACEDESC2& desc) {
+        EXPECT_HR(DD_OK, m_directDraw->SetCooperativeLevel(nullptr, DDSCL_NORMAL));
+        desc = {};
+        desc.dwSize = sizeof desc;
+        desc.dwFlags = DDSD_CAPS;
+        desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+        IDirectDrawSurface7* made = nullptr;
+        EXPECT_HR(DD_OK, m_directDraw->CreateSurface(&desc, &made, nullptr));
+        Ref<IDirectDrawSurface7> primary(made);
+        if (primary) {
+            EXPECT_HR(DD_OK, primary->GetSurfaceDesc(&desc));
+        }
+        return primary;
+    }
     IDirectDrawSurface7* ZBuffer() {
         DDSCAPS2 caps{DDSCAPS_ZBUFFER, 0, 0, {0}};
         IDirectDrawSurface7* z = nullptr;
@@ -355,15 +379,9 @@ TEST_F(DrawingTest, ARepeatedDrawIsDrawnAgainAfterAnyWriteOfItsBuffers) {
         case Write::Blt:
             ASSERT_HR(DD_OK, m_target->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx));
             break;
-        case Write::Lock: {
-            DDSURFACEDESC2 desc{};
-            desc.dwSize = sizeof desc;
-            ASSERT_HR(DD_OK, m_target->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr));
-            auto* row = static_cast<uint8_t*>(desc.lpSurface) + 23 * desc.lPitch;
-            reinterpret_cast<uint16_t*>(row)[32] = 0;
-            ASSERT_HR(DD_OK, m_target->Unlock(nullptr));
+        case Write::Lock:
+            WriteLocked(m_target.get(), 32, 23, 0);
             break;
-        }
         case Write::ClearDepth:
             ASSERT_HR(D3D_OK, m_device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1, 0));
             break;
@@ -385,15 +403,9 @@ TEST_F(DrawingTest, ARepeatedDrawIsDrawnAgainAfterAnyWriteOfItsBuffers) {
 // The target's copy onto the primary hands its memory over; the target must still hold the
 // frame for the draws and partial clears that follow, and the screen must not see them.
 TEST_F(DrawingTest, AfterAWholeCopyToThePrimaryTheTargetStillHoldsTheFrame) {
-    ASSERT_HR(DD_OK, m_directDraw->SetCooperativeLevel(nullptr, DDSCL_NORMAL));
     DDSURFACEDESC2 desc{};
-    desc.dwSize = sizeof desc;
-    desc.dwFlags = DDSD_CAPS;
-    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
-    IDirectDrawSurface7* made = nullptr;
-    ASSERT_HR(DD_OK, m_directDraw->CreateSurface(&desc, &made, nullptr));
-    Ref<IDirectDrawSurface7> primary(made);
-    ASSERT_HR(DD_OK, primary->GetSurfaceDesc(&desc));
+    Ref<IDirectDrawSurface7> primary = NewPrimary(desc);
+    ASSERT_TRUE(primary);
     UseTarget(static_cast<int>(desc.dwWidth), static_cast<int>(desc.dwHeight),
               desc.ddpfPixelFormat);
     const plat::PixelBuffer& screen = *plat::test::Screen();
@@ -466,15 +478,9 @@ TEST_F(DrawingTest, AWholeClearSetsEveryPixelWhateverWroteTheBuffersBefore) {
                  {"a device context", Write::DC},
                  {"a clear of part in another colour", Write::ClearPart},
                  {"a clear in another colour", Write::Colour}};
-    ASSERT_HR(DD_OK, m_directDraw->SetCooperativeLevel(nullptr, DDSCL_NORMAL));
     DDSURFACEDESC2 desc{};
-    desc.dwSize = sizeof desc;
-    desc.dwFlags = DDSD_CAPS;
-    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
-    IDirectDrawSurface7* made = nullptr;
-    ASSERT_HR(DD_OK, m_directDraw->CreateSurface(&desc, &made, nullptr));
-    Ref<IDirectDrawSurface7> primary(made);
-    ASSERT_HR(DD_OK, primary->GetSurfaceDesc(&desc));
+    Ref<IDirectDrawSurface7> primary = NewPrimary(desc);
+    ASSERT_TRUE(primary);
     const int width = static_cast<int>(desc.dwWidth), height = static_cast<int>(desc.dwHeight);
     constexpr D3DCOLOR kClear = 0x00000022;
     const uint32_t clearPixel = plat::ColorToPixel(RGB(0, 0, 0x22), desc.ddpfPixelFormat);
@@ -505,14 +511,6 @@ TEST_F(DrawingTest, AWholeClearSetsEveryPixelWhateverWroteTheBuffersBefore) {
             present();
         }
         clear(kClear);
-        const auto lock = [&](IDirectDrawSurface7* surface) {
-            DDSURFACEDESC2 locked{};
-            locked.dwSize = sizeof locked;
-            ASSERT_HR(DD_OK, surface->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr));
-            auto* row = static_cast<uint8_t*>(locked.lpSurface) + 5 * locked.lPitch;
-            reinterpret_cast<uint16_t*>(row)[7] = 0x1234;
-            ASSERT_HR(DD_OK, surface->Unlock(nullptr));
-        };
         RECT part{100, 50, 140, 90};
         DDBLTFX fx{};
         fx.dwSize = sizeof fx;
@@ -537,10 +535,10 @@ TEST_F(DrawingTest, AWholeClearSetsEveryPixelWhateverWroteTheBuffersBefore) {
             frame(0.0f);
             break;
         case Write::LockTarget:
-            lock(m_target.get());
+            WriteLocked(m_target.get(), 7, 5, 0x1234);
             break;
         case Write::LockZBuffer:
-            lock(ZBuffer());
+            WriteLocked(ZBuffer(), 7, 5, 0x1234);
             break;
         case Write::Fill:
             ASSERT_HR(DD_OK, m_target->Blt(&part, nullptr, nullptr, DDBLT_COLORFILL, &fx));
