@@ -22,36 +22,9 @@ static_assert(offsetof(ClipVertex, y) == 4 && offsetof(ClipVertex, z) == 8 &&
 static_assert(offsetof(ScreenVertex, y) == 4 && offsetof(ScreenVertex, z) == 8 &&
               offsetof(ScreenVertex, oow) == 12);
 
-bool Project(const TriangleSetup& s, const ClipVertex& v, ScreenVertex& out) {
-    if (!(v.w > 0.0f))
-        return false;
-    const float oow = 1.0f / v.w;
-    // x, y and z at once, each as x / w x scale + offset alone would be.
-    const __m128 screen = _mm_add_ps(
-        _mm_mul_ps(_mm_mul_ps(_mm_loadu_ps(&v.x), _mm_set1_ps(oow)), _mm_loadu_ps(s.scale)),
-        _mm_loadu_ps(s.offset));
-    const __m128 magnitude = _mm_andnot_ps(_mm_set1_ps(-0.0f), screen);
-    if ((_mm_movemask_ps(_mm_cmplt_ps(magnitude, _mm_set1_ps(kScreenLimit))) & 3) != 3)
-        return false;
-    // Rounded to nearest as lrint does; the guard band keeps them far inside 32 bits.
-    const __m128i snapped =
-        _mm_cvtps_epi32(_mm_mul_ps(screen, _mm_set1_ps(static_cast<float>(kSubpixelScale))));
-    // Clamped to 0..1 as Clamp01 does: max gives its second operand, 0, for NaN.
-    const __m128 depth = _mm_min_ps(_mm_max_ps(screen, _mm_setzero_ps()), _mm_set1_ps(1.0f));
-    const float q = s.perspectiveTexture ? oow : 1.0f;
-    // x, y, z and oow in one store.
-    const __m128 tail = _mm_unpackhi_ps(depth, _mm_set1_ps(q));
-    _mm_storeu_ps(reinterpret_cast<float*>(&out),
-                  _mm_shuffle_ps(_mm_castsi128_ps(snapped), tail, _MM_SHUFFLE(1, 0, 1, 0)));
-    std::memcpy(out.diffuse, v.diffuse, sizeof v.diffuse);
-    std::memcpy(out.specular, v.specular, sizeof v.specular);
-    out.uow = v.u * q;
-    out.vow = v.v * q;
-    return true;
-}
-
-// Project for the three vertices of a triangle at once, vertex i in lane i (lane 3 repeats
-// vertex 2): each lane takes Project's operations in Project's order.
+// Projects, snaps and clamps the three vertices of a triangle at once, vertex i in lane i (lane
+// 3 repeats vertex 2); false, with out undefined, when one lies behind the eye or off any
+// screen: NaN or infinite.
 bool ProjectTriangle(const TriangleSetup& s, const ClipVertex& a, const ClipVertex& b,
                      const ClipVertex& c, ScreenVertex out[3]) {
     __m128 x = _mm_loadu_ps(&a.x), y = _mm_loadu_ps(&b.x), z = _mm_loadu_ps(&c.x), w = z;
@@ -86,6 +59,15 @@ bool ProjectTriangle(const TriangleSetup& s, const ClipVertex& a, const ClipVert
         out[i].uow = in[i]->u * q;
         out[i].vow = in[i]->v * q;
     }
+    return true;
+}
+
+// One vertex of a clipped polygon, as a triangle of it alone.
+bool Project(const TriangleSetup& s, const ClipVertex& v, ScreenVertex& out) {
+    ScreenVertex p[3];
+    if (!ProjectTriangle(s, v, v, v, p))
+        return false;
+    out = p[0];
     return true;
 }
 

@@ -77,10 +77,14 @@ inline Float4 Row(const D3DMATRIX& a, int i) {
 // of the scalar formula, ((a0 b0 + a1 b1) + a2 b2) + a3 b3, so that the results are the
 // scalar ones, bit for bit.
 //
+// The row vector (x, y, z, 0) times m for p = (x, y, z, any): what the point's transform
+// below has before m's last row is added.
+inline Float4 LinearPart(Float4 p, const Matrix4& m) {
+    return Broadcast<0>(p) * m.row[0] + Broadcast<1>(p) * m.row[1] + Broadcast<2>(p) * m.row[2];
+}
 // The row vector (x, y, z, 1) times m for p = (x, y, z, any): x, y, z and w in the lanes.
 inline Float4 TransformPoint(Float4 p, const Matrix4& m) {
-    return Broadcast<0>(p) * m.row[0] + Broadcast<1>(p) * m.row[1] + Broadcast<2>(p) * m.row[2] +
-           m.row[3];
+    return LinearPart(p, m) + m.row[3];
 }
 
 // The row vector x times m.

@@ -113,9 +113,7 @@ void TransformFormat(const VertexSetup& s, const Lighting* lighting, LitVertexMe
             std::memcpy(&p, in, sizeof p);
         else
             p = Float4{Read<float>(in), Read<float>(in + 4), Read<float>(in + 8), 0.0f};
-        // TransformPoint's sum in its own order, the last row added last.
-        *linear =
-            Broadcast<0>(p) * m.row[0] + Broadcast<1>(p) * m.row[1] + Broadcast<2>(p) * m.row[2];
+        *linear = LinearPart(p, m);
         SetPosition(s, *linear, *v);
         uint64_t uvBits;
         std::memcpy(&uvBits, in + texCoordOffset, sizeof uvBits);
