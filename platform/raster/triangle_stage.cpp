@@ -24,9 +24,10 @@ static_assert(offsetof(ScreenVertex, y) == 4 && offsetof(ScreenVertex, z) == 8 &
 
 // Projects, snaps and clamps the three vertices of a triangle at once, vertex i in lane i (lane
 // 3 repeats vertex 2); false, with out undefined, when one lies behind the eye or off any
-// screen: NaN or infinite.
-bool ProjectTriangle(const TriangleSetup& s, const ClipVertex& a, const ClipVertex& b,
-                     const ClipVertex& c, ScreenVertex out[3]) {
+// screen: NaN or infinite. Inline: every unclipped triangle takes it.
+[[gnu::always_inline]] inline bool ProjectTriangle(const TriangleSetup& s, const ClipVertex& a,
+                                                   const ClipVertex& b, const ClipVertex& c,
+                                                   ScreenVertex out[3]) {
     __m128 x = _mm_loadu_ps(&a.x), y = _mm_loadu_ps(&b.x), z = _mm_loadu_ps(&c.x), w = z;
     _MM_TRANSPOSE4_PS(x, y, z, w);
     if (_mm_movemask_ps(_mm_cmpgt_ps(w, _mm_setzero_ps())) != 0xF)
