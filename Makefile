@@ -42,7 +42,7 @@ fuzz: deps
 # Builds, then runs every benchmark and prints the frame's ratios to its floor and to its peer,
 # the same scene through Mesa's software renderer (OSMesa).
 bench: deps
-	scripts/install-deps libosmesa6-dev
+	scripts/install-deps bench
 	cmake --preset default
 	cmake --build --preset default -j $(JOBS)
 	scripts/run-bench build
