@@ -3,19 +3,28 @@ JOBS ?= $(shell nproc)
 # Seconds each fuzzer runs in `make fuzz`.
 FUZZ_SECONDS ?= 45
 
-.PHONY: all deps build run test test-default test-asan fuzz bench clean
+.PHONY: all deps deps-run build programs run test test-default test-asan fuzz bench clean
 
 all: build
 
 deps:
 	@scripts/install-deps
 
+deps-run:
+	@scripts/install-deps run
+
 build: deps
 	cmake --preset default
 	cmake --build --preset default -j $(JOBS)
 
-# Builds, then runs the saver.
-run: build
+# Only the programs, with only what they need installed: the same build folder as the tests,
+# which configures without GoogleTest and builds the tests once `make test` has installed it.
+programs: deps-run
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS) --target programs
+
+# Builds the programs, then runs the saver.
+run: programs
 	scripts/run-saver
 
 # Runs every fuzzer for a while, then builds and runs every test, optimised and under the

@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -188,6 +192,137 @@ TEST_F(ChannelTest, AProgramThatDoesNotAnswerIsGivenUpOn) {
     fs::rename(foreign, silent.Path());
 }
 
+// A connection that sends nothing, made without waiting; -1 with errno when refused.
+int HoldConnection(const std::string& path) {
+    int s = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, path.c_str());
+    if (connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+        return s;
+    const int error = errno;
+    close(s);
+    errno = error;
+    return -1;
+}
+
+TEST_F(ChannelTest, AProgramTooBusyToTakeAConnectionStillCounts) {
+    // A running saver whose queue of connections others keep full.
+    ServedProgram saver(directory_);
+    ASSERT_TRUE(saver.opened);
+    const fs::path own = saver.server.Path();
+    const fs::path foreign = fs::path(directory_) / "3.sock";
+    fs::rename(own, foreign);
+    std::vector<int> held;
+    for (int i = 0; i < 25; ++i) {
+        int s = HoldConnection(foreign);
+        if (s >= 0)
+            held.push_back(s);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2)); // taken in as they come
+    }
+    errno = 0;
+    const int one_more = HoldConnection(foreign);
+    EXPECT_EQ(one_more, -1) << "the saver's queue is full";
+    EXPECT_EQ(errno, EAGAIN);
+    if (one_more >= 0)
+        close(one_more);
+
+    std::optional<RemoteWindow> found = FindRemoteWindow(directory_, "D3DIM", "D3DIM");
+    EXPECT_TRUE(found.has_value()) << "a busy saver is taken for none";
+    if (found) {
+        EXPECT_EQ(found->socketPath, foreign.string());
+    }
+    EXPECT_TRUE(fs::exists(foreign)) << "a busy saver's socket is not removed";
+    for (int s : held)
+        close(s);
+    fs::rename(foreign, own);
+}
+
+// One start of the saver as the program entry makes it, in a child process: the window
+// channel open, "does a saver run?", and, when none does, the saver's window made and served
+// until the test says stop. Exits 0 as the saver, 1 when it found one.
+[[noreturn]] void StartSaver(const std::string& directory, int go, int stop) {
+    char byte;
+    while (read(go, &byte, 1) < 0 && errno == EINTR) {
+    }
+    std::atomic<bool> made{false};
+    WindowDirectory windows;
+    windows.find = [&](const char*, const char*) -> uint64_t { return made ? 0x10001 : 0; };
+    Server server;
+    if (!server.Open(directory, windows))
+        _exit(3);
+    if (FindRemoteWindow(directory, "D3DIM", "D3DIM")) {
+        server.Close();
+        _exit(1);
+    }
+    made = true;
+    pollfd wait{stop, POLLIN, 0};
+    while (poll(&wait, 1, 1) == 0)
+        server.Serve();
+    server.Close();
+    _exit(0);
+}
+
+TEST_F(ChannelTest, OfSimultaneousStartsExactlyOneRuns) {
+    constexpr int kStarts = 6;
+    for (int round = 0; round < 3; ++round) {
+        int go[2], stop[2];
+        ASSERT_EQ(pipe(go), 0);
+        ASSERT_EQ(pipe(stop), 0);
+        std::vector<pid_t> children;
+        for (int i = 0; i < kStarts; ++i) {
+            pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                close(go[1]);
+                close(stop[1]);
+                StartSaver(directory_, go[0], stop[0]);
+            }
+            children.push_back(child);
+        }
+        close(go[0]);
+        close(go[1]); // every start is let go at once
+        close(stop[0]);
+        // All but the saver end on their own; the saver, and any second one, is stopped after.
+        std::vector<int> codes;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (codes.size() + 1 < children.size() && std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            if (waitpid(-1, &status, WNOHANG) > 0)
+                codes.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        close(stop[1]);
+        while (codes.size() < children.size()) {
+            int status = 0;
+            ASSERT_GT(waitpid(-1, &status, 0), 0);
+            codes.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        }
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), 0), 1) << "savers in round " << round;
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), 1), kStarts - 1) << "round " << round;
+        EXPECT_TRUE(fs::is_empty(directory_)) << "round " << round;
+    }
+}
+
+TEST_F(ChannelTest, AStartLeftByAProgramThatDiedHoldsNoOneUp) {
+    // A start lock file left behind, its holder gone: the next start takes it at once.
+    const std::string lock = directory_ + "/start.lock";
+    {
+        std::FILE* f = std::fopen(lock.c_str(), "w");
+        std::fclose(f);
+    }
+    const auto started = std::chrono::steady_clock::now();
+    Server server;
+    ASSERT_TRUE(server.Open(directory_, {}));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, kStartWait / 2);
+    server.Serve();
+    EXPECT_FALSE(fs::exists(lock)) << "the start ended with the first serve";
+    EXPECT_GE(server.PollHandle(), 0);
+    server.Close();
+    EXPECT_EQ(server.PollHandle(), -1);
+}
+
 TEST(ChannelAnswer, MalformedRequestsGetNoReply) {
     int asked = 0;
     WindowDirectory windows;
@@ -218,9 +353,29 @@ TEST(ChannelDirectory, DisplayNamesBecomeSafeFileNames) {
         {"", "_"},
         {".", "_."},
         {"..", "_.."},
+        // One display, many spellings: the local socket named or not, a screen, zeros.
+        {"x11-:77", "x11-_77"},
+        {"x11-unix:77", "x11-_77"},
+        {"x11-:77.0", "x11-_77"},
+        {"x11-unix:77.3", "x11-_77"},
+        {"x11-:077", "x11-_77"},
+        {"x11-:00", "x11-_0"},
+        // Over the network, the same number may be another server (a forwarded one).
+        {"x11-localhost:77", "x11-localhost_77"},
+        {"x11-otherhost:77.0", "x11-otherhost_77"},
+        {"x11-unix:", "x11-unix_"},
     };
     for (auto [display, key] : cases)
         EXPECT_EQ(DisplayKey(display), key) << display;
+}
+
+TEST(ChannelDirectory, LongDisplayNamesAreCutApart) {
+    const std::string a = "x11-" + std::string(300, 'a') + ":1";
+    const std::string b = "x11-" + std::string(300, 'a') + ":2";
+    EXPECT_LE(DisplayKey(a).size(), 48u);
+    EXPECT_EQ(DisplayKey(a).rfind("x11-aaaa", 0), 0u);
+    EXPECT_NE(DisplayKey(a), DisplayKey(b));
+    EXPECT_EQ(DisplayKey(a), DisplayKey("x11-" + std::string(300, 'a') + ":01.0"));
 }
 
 // XDG_RUNTIME_DIR pointed at a directory for the length of a test.
@@ -228,6 +383,8 @@ class RuntimeDirTest : public ChannelTest {
 protected:
     void SetUp() override {
         ChannelTest::SetUp();
+        shared_ = directory_ + "/shared";
+        ASSERT_EQ(mkdir(shared_.c_str(), 01777), 0);
         const char* old = std::getenv("XDG_RUNTIME_DIR");
         saved_ = old ? std::optional<std::string>(old) : std::nullopt;
         setenv("XDG_RUNTIME_DIR", directory_.c_str(), 1);
@@ -239,7 +396,13 @@ protected:
             unsetenv("XDG_RUNTIME_DIR");
         ChannelTest::TearDown();
     }
+    // What <shared>/qel-<uid> and its fallbacks are called here.
+    std::string Tmp(int fallback = 0) const {
+        const std::string base = shared_ + "/qel-" + std::to_string(geteuid());
+        return fallback == 0 ? base : base + "-" + std::to_string(fallback);
+    }
     std::optional<std::string> saved_;
+    std::string shared_;
 };
 
 mode_t ModeOf(const std::string& path) {
@@ -260,22 +423,93 @@ TEST_F(RuntimeDirTest, ThePrivateRuntimeDirectoryHoldsTheDisplaysDirectories) {
 
 TEST_F(RuntimeDirTest, ARuntimeDirectoryOthersCanEnterIsPassedOver) {
     chmod(directory_.c_str(), 0755);
-    const std::string made = DisplayDirectory("x11-:5");
-    EXPECT_EQ(made.rfind("/tmp/qel-" + std::to_string(geteuid()) + "/qel-windows/", 0), 0u) << made;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(DisplayDirectory("x11-:5", shared_), Tmp() + "/qel-windows/x11-_5");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "nothing to say about that";
 }
 
-TEST_F(RuntimeDirTest, ALevelThatIsNotPrivateIsRefused) {
+// What is found at <shared>/qel-<uid> before the program looks.
+enum class Squatted { OpenDirectory, LinkToPrivate, File, OthersDirectory };
+
+TEST_F(RuntimeDirTest, ASharedDirectoryNotSafelyOursIsPassedOverAndSaidSo) {
+    unsetenv("XDG_RUNTIME_DIR");
+    const std::string elsewhere = directory_ + "/elsewhere";
+    ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
+    const Squatted cases[] = {Squatted::OpenDirectory, Squatted::LinkToPrivate, Squatted::File,
+                              Squatted::OthersDirectory};
+    for (Squatted squatted : cases) {
+        SCOPED_TRACE(static_cast<int>(squatted));
+        fs::remove_all(Tmp());
+        fs::remove_all(Tmp(1));
+        switch (squatted) {
+        case Squatted::OpenDirectory:
+            ASSERT_EQ(mkdir(Tmp().c_str(), 0777), 0);
+            chmod(Tmp().c_str(), 0777);
+            break;
+        case Squatted::LinkToPrivate:
+            fs::create_directory_symlink(elsewhere, Tmp());
+            break;
+        case Squatted::File:
+            std::fclose(std::fopen(Tmp().c_str(), "w"));
+            break;
+        case Squatted::OthersDirectory:
+            if (geteuid() != 0)
+                continue; // only root can make a directory that is someone else's
+            ASSERT_EQ(mkdir(Tmp().c_str(), 0700), 0);
+            ASSERT_EQ(chown(Tmp().c_str(), 65534, 65534), 0);
+            break;
+        }
+        testing::internal::CaptureStderr();
+        const std::string made = DisplayDirectory("x11-:5", shared_);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(made, Tmp(1) + "/qel-windows/x11-_5");
+        EXPECT_NE(said.find(Tmp() + " is not a private directory"), std::string::npos) << said;
+        EXPECT_NE(said.find("using " + Tmp(1)), std::string::npos) << said;
+        EXPECT_EQ(DisplayDirectory("x11-:5", shared_), made) << "every program meets there";
+    }
+}
+
+TEST_F(RuntimeDirTest, WithEverySharedNameTakenTheChannelIsOffAndSaidSo) {
+    unsetenv("XDG_RUNTIME_DIR");
+    for (int i = 0; i < 10; ++i)
+        std::fclose(std::fopen(Tmp(i).c_str(), "w"));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(DisplayDirectory("x11-:5", shared_), "");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("no private directory"), std::string::npos) << said;
+}
+
+TEST_F(RuntimeDirTest, ALevelThatIsNotPrivateIsPassedOver) {
     chmod(directory_.c_str(), 0700);
     const std::string windows = directory_ + "/qel-windows";
     ASSERT_EQ(mkdir(windows.c_str(), 0755), 0);
     chmod(windows.c_str(), 0755);
-    EXPECT_EQ(DisplayDirectory("x11-:5"), "");
+    EXPECT_EQ(DisplayDirectory("x11-:5", shared_), Tmp() + "/qel-windows/x11-_5");
     // A link to a private directory is refused too: it is not followed.
     fs::remove(windows);
     const std::string elsewhere = directory_ + "/elsewhere";
     ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
     fs::create_directory_symlink(elsewhere, windows);
-    EXPECT_EQ(DisplayDirectory("x11-:5"), "");
+    fs::remove_all(Tmp());
+    EXPECT_EQ(DisplayDirectory("x11-:5", shared_), Tmp() + "/qel-windows/x11-_5");
+    EXPECT_FALSE(fs::exists(elsewhere + "/x11-_5"));
+}
+
+TEST_F(RuntimeDirTest, EverySocketNameFitsASocketAddress) {
+    // A runtime directory so deep that no socket name would fit in it, and a display name as
+    // long as a user may give.
+    std::string deep = directory_;
+    while (deep.size() < 100) {
+        deep += "/deeper";
+        ASSERT_EQ(mkdir(deep.c_str(), 0700), 0);
+    }
+    setenv("XDG_RUNTIME_DIR", deep.c_str(), 1);
+    const std::string display = "x11-" + std::string(200, 'h') + ":0";
+    const std::string made = DisplayDirectory(display, shared_);
+    ASSERT_NE(made, "");
+    EXPECT_EQ(made.rfind(Tmp() + "/qel-windows/", 0), 0u) << made;
+    Server server;
+    EXPECT_TRUE(server.Open(made, {})) << made;
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include "platform/backend/window_channel/window_channel.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -11,6 +13,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 namespace plat::channel {
 namespace {
@@ -53,6 +56,9 @@ Received ReceivePacket(int socket, std::vector<uint8_t>* packet) {
     return Received::Packet;
 }
 
+// The file whose lock a start holds.
+constexpr char kStartLock[] = "start.lock";
+
 std::string OwnSocketName() {
     return std::to_string(getpid()) + ".sock";
 }
@@ -63,38 +69,68 @@ bool IsSocketName(const char* name) {
     return digits > 0 && std::strcmp(name + digits, ".sock") == 0;
 }
 
-// A connection to another program's socket that is checked to be the same user's; -1 when
-// there is none. A socket file nobody listens on is left over from a program that ended.
-int Connect(const std::string& path) {
-    sockaddr_un address;
-    if (!Address(path, &address))
-        return -1;
-    int s = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (s < 0)
-        return -1;
-    if (connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        if (errno == ECONNREFUSED)
-            unlink(path.c_str());
-        close(s);
-        return -1;
-    }
-    if (!SameUser(s)) {
-        close(s);
-        return -1;
-    }
-    return s;
+// The socket file still the one seen before: a program that just took the same name (the
+// same pid, a new life) keeps its socket.
+void RemoveIfUnchanged(const std::string& path, const struct stat& seen) {
+    struct stat now {};
+    if (lstat(path.c_str(), &now) == 0 && now.st_dev == seen.st_dev && now.st_ino == seen.st_ino)
+        unlink(path.c_str());
 }
 
-// One request and its reply, waiting at most kAnswerTimeout.
-bool Exchange(const std::string& path, const Request& request, Reply* reply) {
+// A connection to another program's socket, checked to be the same user's. A program whose
+// queue of connections is full is waited for a bounded time and then is busy, not absent. A
+// socket file nobody listens on is left over from a program that ended, and removed.
+enum class Reach { Connected, Busy, Absent };
+Reach Connect(const std::string& path, int* connected) {
+    sockaddr_un address;
+    struct stat seen {};
+    if (!Address(path, &address) || lstat(path.c_str(), &seen) != 0 || !S_ISSOCK(seen.st_mode))
+        return Reach::Absent;
+    int s = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    if (s < 0)
+        return Reach::Absent;
+    timeval wait{};
+    wait.tv_sec = static_cast<time_t>(kAnswerTimeout.count() / 1000);
+    wait.tv_usec = static_cast<suseconds_t>(kAnswerTimeout.count() % 1000 * 1000);
+    setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+    int result;
+    do
+        result = connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        const int error = errno;
+        close(s);
+        if (error == EAGAIN || error == EWOULDBLOCK || error == ETIMEDOUT)
+            return Reach::Busy;
+        if (error == ECONNREFUSED)
+            RemoveIfUnchanged(path, seen);
+        return Reach::Absent;
+    }
+    if (!SameUser(s) || fcntl(s, F_SETFL, O_NONBLOCK) != 0) {
+        close(s);
+        return Reach::Absent;
+    }
+    *connected = s;
+    return Reach::Connected;
+}
+
+// One request and its reply, waiting at most kAnswerTimeout for the answer.
+enum class Outcome { Answered, Busy, Nothing };
+Outcome Exchange(const std::string& path, const Request& request, Reply* reply) {
     std::vector<uint8_t> packet = EncodeRequest(request);
     if (packet.empty())
-        return false;
-    int s = Connect(path);
-    if (s < 0)
-        return false;
+        return Outcome::Nothing;
+    int s = -1;
+    switch (Connect(path, &s)) {
+    case Reach::Busy:
+        return Outcome::Busy;
+    case Reach::Absent:
+        return Outcome::Nothing;
+    case Reach::Connected:
+        break;
+    }
     bool answered = false;
-    if (send(s, packet.data(), packet.size(), MSG_NOSIGNAL) ==
+    if (send(s, packet.data(), packet.size(), MSG_NOSIGNAL | MSG_DONTWAIT) ==
         static_cast<ssize_t>(packet.size())) {
         const Clock::time_point deadline = Clock::now() + kAnswerTimeout;
         for (;;) {
@@ -115,7 +151,32 @@ bool Exchange(const std::string& path, const Request& request, Reply* reply) {
         }
     }
     close(s);
-    return answered;
+    return answered ? Outcome::Answered : Outcome::Nothing;
+}
+
+// The display's start lock, waited for at most kStartWait; -1 when not had. Its holder removes
+// the file before letting go, so a lock taken on a file no longer in place is taken again on
+// the one that is.
+int TakeStartLock(const std::string& path) {
+    const Clock::time_point deadline = Clock::now() + kStartWait;
+    for (;;) {
+        int lock = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (lock < 0)
+            return -1;
+        while (flock(lock, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || Clock::now() >= deadline) {
+                close(lock);
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        struct stat held {
+        }, named{};
+        if (fstat(lock, &held) == 0 && lstat(path.c_str(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+            return lock;
+        close(lock);
+    }
 }
 
 } // namespace
@@ -138,8 +199,9 @@ std::vector<uint8_t> Answer(const uint8_t* data, size_t size, const WindowDirect
     return EncodeReply(reply);
 }
 
-// The socket is bound under a name no client looks at and renamed once it listens, so that a
-// client never takes it for one left over.
+// The start lock comes first, so that no program waiting for it is listed by the one holding
+// it. The socket is bound under a name no client looks at and renamed once it listens, so that
+// a client never takes it for one left over.
 bool Server::Open(const std::string& directory, WindowDirectory windows) {
     Close();
     const std::string path = directory + "/" + OwnSocketName();
@@ -147,6 +209,8 @@ bool Server::Open(const std::string& directory, WindowDirectory windows) {
     sockaddr_un address;
     if (directory.empty() || !Address(path, &address) || !Address(binding, &address))
         return false;
+    m_startLockPath = directory + "/" + kStartLock;
+    m_startLock = TakeStartLock(m_startLockPath);
     int s = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (s < 0)
         return false;
@@ -157,6 +221,7 @@ bool Server::Open(const std::string& directory, WindowDirectory windows) {
     if (!listening) {
         unlink(binding.c_str());
         close(s);
+        EndStart();
         return false;
     }
     m_listener = s;
@@ -165,7 +230,16 @@ bool Server::Open(const std::string& directory, WindowDirectory windows) {
     return true;
 }
 
+void Server::EndStart() {
+    if (m_startLock >= 0) {
+        unlink(m_startLockPath.c_str());
+        close(m_startLock);
+    }
+    m_startLock = -1;
+}
+
 void Server::Close() {
+    EndStart();
     for (const Pending& p : m_pending)
         close(p.socket);
     m_pending.clear();
@@ -203,6 +277,7 @@ bool Server::AnswerOne(int socket) {
 }
 
 void Server::Serve() {
+    EndStart();
     if (m_listener < 0)
         return;
     Accept();
@@ -233,12 +308,16 @@ std::optional<RemoteWindow> FindRemoteWindow(const std::string& directory, const
         request.className = className;
     if (windowName)
         request.windowName = windowName;
+    std::optional<RemoteWindow> busy;
     for (const std::string& path : sockets) {
         Reply reply;
-        if (Exchange(path, request, &reply) && reply.ok)
+        const Outcome got = Exchange(path, request, &reply);
+        if (got == Outcome::Answered && reply.ok)
             return RemoteWindow{path, reply.window};
+        if (got == Outcome::Busy && !busy)
+            busy = RemoteWindow{path, 0};
     }
-    return std::nullopt;
+    return busy;
 }
 
 bool RaiseRemoteWindow(const RemoteWindow& window, bool topmost) {
@@ -247,7 +326,7 @@ bool RaiseRemoteWindow(const RemoteWindow& window, bool topmost) {
     request.window = window.window;
     request.topmost = topmost;
     Reply reply;
-    return Exchange(window.socketPath, request, &reply) && reply.ok;
+    return Exchange(window.socketPath, request, &reply) == Outcome::Answered && reply.ok;
 }
 
 } // namespace plat::channel

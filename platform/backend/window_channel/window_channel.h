@@ -2,6 +2,11 @@
 // private directory and answers, for programs of the same user only, the two requests of
 // window_request.h about its top-level windows. One thread: the program serves whenever it
 // pumps its input, never waiting; a client waits a bounded time for each answer.
+//
+// Starts on one display take turns: a program holds the display's start lock from opening its
+// socket until it first serves, that is until it takes in messages with its windows made. So
+// what one program finds (a saver's "does one run already?") is decided before the next
+// looks, whatever the timing. The lock is a file lock, let go when its holder dies.
 #pragma once
 
 #include "platform/backend/window_channel/window_request.h"
@@ -32,13 +37,17 @@ public:
     Server& operator=(const Server&) = delete;
     ~Server() { Close(); }
 
-    // Listens in the directory as <pid>.sock; false when the socket cannot be made.
+    // Takes the display's start lock (waiting at most kStartWait for another program's start),
+    // then listens in the directory as <pid>.sock; false when the socket cannot be made.
     bool Open(const std::string& directory, WindowDirectory windows);
-    // Accepts whoever is waiting and answers every request that has arrived.
+    // Ends the start, accepts whoever is waiting and answers every request that has arrived.
     void Serve();
     // Stops listening and removes the socket.
     void Close();
     const std::string& Path() const { return m_path; }
+    // The listening socket, readable when a program waits to be answered; -1 when closed. Serve
+    // is still due once when the program first takes in messages, to end its start.
+    int PollHandle() const { return m_listener; }
 
 private:
     struct Pending {
@@ -47,8 +56,11 @@ private:
     };
     void Accept();
     bool AnswerOne(int socket); // true when done with the connection
+    void EndStart();
 
     int m_listener = -1;
+    int m_startLock = -1;
+    std::string m_startLockPath;
     std::string m_path;
     WindowDirectory m_windows;
     std::vector<Pending> m_pending;
@@ -61,12 +73,16 @@ struct RemoteWindow {
 };
 
 // Asks every other program listening in the directory, in turn, for a window; the first that
-// has one answers. Sockets nobody listens on any more are removed.
+// has one answers. A program too busy to take the connection counts as having it (its window
+// then unknown, 0): a busy saver is still a saver. Sockets nobody listens on are removed.
 std::optional<RemoteWindow> FindRemoteWindow(const std::string& directory, const char* className,
                                              const char* windowName);
 bool RaiseRemoteWindow(const RemoteWindow& window, bool topmost);
 
-// How long a client waits for one program's answer.
+// How long a client waits for one program's answer, and as long again for it to take the
+// connection.
 constexpr std::chrono::milliseconds kAnswerTimeout{1000};
+// How long a start waits for another program's start to end.
+constexpr std::chrono::milliseconds kStartWait{5000};
 
 } // namespace plat::channel
