@@ -1,0 +1,51 @@
+// The saver page: starts the module as the saver's run switch would, says when the saver has
+// ended, and with ?stats shows the median time the module takes to make a frame.
+"use strict";
+
+const body = document.body;
+const statsOn = new URLSearchParams(location.search).has("stats");
+const work = []; // milliseconds each frame took to make, between the browser's turns
+const intervals = []; // milliseconds between frames
+let lastFrame = 0;
+
+function median(values) {
+    const sorted = [...values].sort((a, b) => a - b);
+    const middle = sorted.length >> 1;
+    return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
+
+function showStats() {
+    const stats = document.getElementById("stats");
+    stats.hidden = false;
+    stats.textContent = `median frame ${median(work).toFixed(2)} ms over ${work.length} frames; ` +
+        `median interval ${median(intervals).toFixed(2)} ms`;
+    stats.dataset.medianFrameMs = median(work);
+}
+
+var Module = {
+    canvas: document.getElementById("screen"),
+    arguments: ["/s"],
+    onRuntimeInitialized() {
+        body.dataset.state = "running";
+        Module.canvas.focus();
+    },
+    onFrame(ms) {
+        if (!statsOn)
+            return;
+        const now = performance.now();
+        if (lastFrame)
+            intervals.push(now - lastFrame);
+        lastFrame = now;
+        work.push(ms);
+        if (work.length % 60 == 0)
+            showStats();
+    },
+    onExit(code) {
+        body.dataset.state = "ended";
+        body.dataset.exitCode = code;
+        document.getElementById("ended").hidden = false;
+        document.getElementById("again").focus();
+    },
+};
+
+document.getElementById("again").addEventListener("click", () => location.reload());
