@@ -4,7 +4,7 @@
 // (skipped) without Chromium or a built site.
 // Usage: node --experimental-websocket drive_pages.mjs SITE_DIR SPRITE_DEMO
 import { spawn, execFileSync } from "node:child_process";
-import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 
@@ -145,26 +145,26 @@ async function newPage(connection) {
 }
 
 // The saver's canvas: black bars left and right of a 960 x 720 picture in the middle, the
-// clear colour (0x000022 at 16 bits, bit-replicated) filling most of it, and fireworks.
+// clear colour (0x000022 at 16 bits, bit-replicated) filling most of it, and fireworks: the
+// pixels of any other colour.
 const kSaverPixels = `(() => {
     const canvas = Module.canvas;
     const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
-    const at = (x, y) => { const i = (y * canvas.width + x) * 4; return data.slice(i, i + 3).join(","); };
-    let barPixels = 0, blackBar = 0, picture = 0, clear = 0, bright = 0;
-    for (let y = 0; y < canvas.height; y += 4)
-        for (let x = 0; x < canvas.width; x += 4) {
-            const p = at(x, y);
+    let barPixels = 0, blackBar = 0, picture = 0, clear = 0, other = 0;
+    for (let y = 0; y < canvas.height; ++y)
+        for (let x = 0; x < canvas.width; ++x) {
+            const i = (y * canvas.width + x) * 4, r = data[i], g = data[i + 1], b = data[i + 2];
             if (x < 160 || x >= 1120) {
                 barPixels++;
-                blackBar += p === "0,0,0";
+                blackBar += r == 0 && g == 0 && b == 0;
             } else {
                 picture++;
-                clear += p === "0,0,33";
-                const [r, g, b] = p.split(",").map(Number);
-                bright += r + g + b > 150;
+                const isClear = r == 0 && g == 0 && b == 33;
+                clear += isClear;
+                other += !isClear;
             }
         }
-    return { width: canvas.width, height: canvas.height, barPixels, blackBar, picture, clear, bright };
+    return { width: canvas.width, height: canvas.height, barPixels, blackBar, picture, clear, other };
 })()`;
 
 // The saver from its start, with the page's figures; again through the page's button.
@@ -212,8 +212,19 @@ async function saverPage(connection, origin) {
     check(p.width === 1280 && p.height === 720, `the canvas follows the page: ${p.width} x ${p.height}`);
     check(p.blackBar === p.barPixels, `the side bars are black: ${p.blackBar} of ${p.barPixels}`);
     check(p.clear > p.picture / 2, `the clear colour fills the picture: ${p.clear} of ${p.picture}`);
-    check(p.bright > 0, `fireworks in the picture: ${p.bright} bright samples`);
+    check(p.other > 0, `fireworks in the picture: ${p.other} pixels`);
     console.log(`     ${await connection.evaluate(`document.getElementById("stats").textContent`)}`);
+    // A tall page: the picture across its width, bars above and below.
+    await connection.send("Emulation.setDeviceMetricsOverride", { width: 640, height: 720, deviceScaleFactor: 1, mobile: false });
+    await connection.until(`Module.canvas.height === 720 && Module.canvas.width === 640`, 5000, "the canvas follows the page");
+    await new Promise(resolve => setTimeout(resolve, 200));
+    const bars = await connection.evaluate(`(() => {
+        const c = Module.canvas.getContext("2d");
+        const black = (y, h) => c.getImageData(0, y, 640, h).data.every((v, i) => i % 4 == 3 || v == 0);
+        return black(0, 120) && black(600, 120) && !black(120, 480);
+    })()`);
+    check(bars, "a tall page letterboxes the picture above and below");
+    await connection.send("Emulation.setDeviceMetricsOverride", { width: 1280, height: 720, deviceScaleFactor: 1, mobile: false });
     for (const [what, end] of kEnders) {
         if (what !== kEnders[0][0])
             await startSaver(connection, null);
@@ -243,22 +254,61 @@ const comparePng = base64 => `(async () => {
     return { size: [image.width, image.height, canvas.width, canvas.height], differing, first };
 })()`;
 
+// A bitmap of the user's: 24 bits, an odd size (padded rows), its own colours.
+function userBitmap(path, width, height) {
+    const row = Math.ceil((width * 3) / 4) * 4;
+    const file = Buffer.alloc(54 + row * height);
+    file.write("BM", 0, "latin1");
+    file.writeUInt32LE(file.length, 2);
+    file.writeUInt32LE(54, 10);
+    file.writeUInt32LE(40, 14);
+    file.writeInt32LE(width, 18);
+    file.writeInt32LE(height, 22);
+    file.writeUInt16LE(1, 26);
+    file.writeUInt16LE(24, 28);
+    for (let y = 0; y < height; ++y)
+        for (let x = 0; x < width; ++x)
+            file.set([(x * 7) & 0xff, 255 - y * 5, (x * y) & 0xff], 54 + y * row + x * 3);
+    writeFileSync(path, file);
+}
+
+// The page's canvas against sprite-demo's PNG of the same bitmap, mode, alpha and place.
+async function compareWithSpriteDemo(connection, bitmap, mode, alpha, x, y) {
+    const drawn = await connection.evaluate(`document.body.dataset.drawn`);
+    check(drawn === `${mode} ${alpha} ${x},${y}`, `mode ${mode} at alpha ${alpha} drawn at the centre: ${drawn}`);
+    const png = join(scratch, `mode${mode}.png`);
+    execFileSync(spriteDemo, ["--bitmap", bitmap, "--mode", `${mode}`, "--alpha", `${alpha}`,
+                              "--x", `${x}`, "--y", `${y}`, "--png", png]);
+    const result = await connection.evaluate(comparePng(readFileSync(png).toString("base64")));
+    check(result.size.join() === "640,480,640,480", `the same size: ${result.size}`);
+    check(result.differing === 0,
+          `pixel-identical to sprite-demo --png: ${result.differing} differ (first ${result.first})`);
+}
+
+const choose = (mode, alpha) => `(() => {
+    const mode = document.getElementById("mode"), alpha = document.getElementById("alpha");
+    mode.value = "${mode}"; alpha.value = "${alpha}";
+    mode.dispatchEvent(new Event("change"));
+})()`;
+
 async function transitionsPage(connection, origin) {
     await connection.open(`${origin}/transitions.html`);
     await connection.until(`document.body.dataset.state === "drawn"`, 20000, "the transitions page draws");
-    await connection.evaluate(`(() => {
-        const mode = document.getElementById("mode"), alpha = document.getElementById("alpha");
-        mode.value = "5"; alpha.value = "0.5";
-        mode.dispatchEvent(new Event("change"));
-    })()`);
-    const drawn = await connection.evaluate(`document.body.dataset.drawn`);
-    check(drawn === "5 0.5 192,144", `mode 5 at alpha 0.5 drawn at the centre: ${drawn}`);
-    const png = join(scratch, "mode5.png");
-    execFileSync(spriteDemo, ["--bitmap", join(site, "picture.bmp"), "--mode", "5", "--alpha", "0.5",
-                              "--x", "192", "--y", "144", "--png", png]);
-    const result = await connection.evaluate(comparePng(readFileSync(png).toString("base64")));
-    check(result.size.join() === "640,480,640,480", `the same size: ${result.size}`);
-    check(result.differing === 0, `pixel-identical to sprite-demo --png: ${result.differing} differ (first ${result.first})`);
+    check(await connection.evaluate(`document.getElementById("mode").options.length`) === 32,
+          "the picker offers mode 0 and the 31 transitions");
+    await connection.evaluate(choose(5, 0.5));
+    await compareWithSpriteDemo(connection, join(site, "picture.bmp"), 5, 0.5, 192, 144);
+
+    // A bitmap picked from disk, in another mode family.
+    await connection.evaluate(choose(13, 0.3));
+    const picked = join(scratch, "picked.bmp");
+    userBitmap(picked, 101, 37);
+    await connection.send("DOM.enable");
+    const { root } = await connection.send("DOM.getDocument");
+    const { nodeId } = await connection.send("DOM.querySelector", { nodeId: root.nodeId, selector: "#bitmap" });
+    await connection.send("DOM.setFileInputFiles", { nodeId, files: [picked] });
+    await connection.until(`document.body.dataset.drawn.endsWith("269,221")`, 10000, "the picked bitmap is drawn");
+    await compareWithSpriteDemo(connection, picked, 13, 0.3, 269, 221);
 }
 
 try {

@@ -49,3 +49,9 @@ var Module = {
 };
 
 document.getElementById("again").addEventListener("click", () => location.reload());
+
+// The module ends the program by throwing its exit status through the browser's callback that
+// resumed it; that is the saver's normal end, not an error of the page.
+const isExit = error => error && error.name === "ExitStatus";
+window.addEventListener("error", event => isExit(event.error) && event.preventDefault());
+window.addEventListener("unhandledrejection", event => isExit(event.reason) && event.preventDefault());

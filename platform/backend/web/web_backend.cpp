@@ -12,8 +12,11 @@ namespace {
 
 // Until the browser shows the next frame; the page's own code (input, layout) runs meanwhile.
 // A page in the background gets no frames, and the saver waits with it.
-EM_ASYNC_JS(void, web_wait_for_frame, (),
-            { await new Promise(resolve = > requestAnimationFrame(resolve)); });
+// clang-format off
+EM_ASYNC_JS(void, web_wait_for_frame, (), {
+    await new Promise(resolve => requestAnimationFrame(resolve));
+});
+// clang-format on
 
 // A moment for the browser without waiting for a frame.
 constexpr double kMinTurnMs = 1.0;

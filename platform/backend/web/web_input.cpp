@@ -16,41 +16,37 @@ enum Kind { kNone, kKey, kButton, kMove, kWheel, kResize };
 
 // The page's events wait in a queue until the message loop pumps them. The canvas takes the
 // page's size in CSS pixels.
+// clang-format off
 EM_JS(void, web_listen, (), {
     const canvas = Module.canvas;
     const queue = Module.qelInput = [];
-    const fit = () = > {
+    const fit = () => {
         canvas.width = Math.max(1, canvas.clientWidth);
         canvas.height = Math.max(1, canvas.clientHeight);
-        queue.push([ 5, 0, 0, 0, 0 ]);
+        queue.push([5, 0, 0, 0, 0]);
     };
-    if (canvas.dataset.follow != = undefined) {
+    if (canvas.dataset.follow !== undefined) {
         new ResizeObserver(fit).observe(canvas);
         fit();
     }
-    const key = down = > event = > {
-        queue.push([ 1, event.keyCode, down, event.altKey, event.ctrlKey ]);
+    const key = down => event => {
+        queue.push([1, event.keyCode, down, event.altKey, event.ctrlKey]);
         event.preventDefault();
     };
     window.addEventListener("keydown", key(1));
     window.addEventListener("keyup", key(0));
-    const button = down = > event = > {
-        queue.push([ 2, event.button, down, event.offsetX, event.offsetY ]);
+    const button = down => event => {
+        queue.push([2, event.button, down, event.offsetX, event.offsetY]);
         event.preventDefault();
     };
     canvas.addEventListener("mousedown", button(1));
     canvas.addEventListener("mouseup", button(0));
-    canvas.addEventListener("contextmenu", event = > event.preventDefault());
-    canvas.addEventListener("mousemove",
-                            event = > queue.push([ 3, 0, 0, event.offsetX, event.offsetY ]));
-    canvas.addEventListener(
-        "wheel",
-        event = >
-                {
-                    queue.push([ 4, -Math.sign(event.deltaY), 0, event.offsetX, event.offsetY ]);
-                    event.preventDefault();
-                },
-        {passive : false});
+    canvas.addEventListener("contextmenu", event => event.preventDefault());
+    canvas.addEventListener("mousemove", event => queue.push([3, 0, 0, event.offsetX, event.offsetY]));
+    canvas.addEventListener("wheel", event => {
+        queue.push([4, -Math.sign(event.deltaY), 0, event.offsetX, event.offsetY]);
+        event.preventDefault();
+    }, {passive: false});
 });
 
 // The oldest waiting event into fields[0..4] (kind first); kNone when there is none.
@@ -62,6 +58,7 @@ EM_JS(int, web_next_event, (int* fields), {
         HEAP32[(fields >> 2) + i] = event[i];
     return event[0];
 });
+// clang-format on
 
 constexpr uint32_t kUnknownKey = 0xFF;
 

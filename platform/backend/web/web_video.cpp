@@ -9,6 +9,7 @@
 namespace plat::web {
 namespace {
 
+// clang-format off
 EM_JS(int, web_canvas_width, (), { return Module.canvas.width; });
 EM_JS(int, web_canvas_height, (), { return Module.canvas.height; });
 
@@ -38,14 +39,16 @@ EM_JS(void, web_draw_picture, (int x, int y, int width, int height), {
     context.drawImage(picture, x, y, width, height);
 });
 
-EM_JS(void, web_set_cursor, (bool visible),
-      { Module.canvas.style.cursor = visible ? "" : "none"; });
+EM_JS(void, web_set_cursor, (bool visible), {
+    Module.canvas.style.cursor = visible ? "" : "none";
+});
 
 // Time spent making the frame since the browser's last turn ended, for the page's figures.
 EM_JS(void, web_frame_drawn, (double workMs), {
     if (Module.onFrame)
         Module.onFrame(workMs);
 });
+// clang-format on
 
 // Canvas pixels are R, G, B, A in memory order.
 void ToCanvasOrder(std::vector<uint32_t>& pixels) {
