@@ -4,7 +4,8 @@
 
 const body = document.body;
 const statsOn = new URLSearchParams(location.search).has("stats");
-const work = []; // milliseconds each frame took to make, between the browser's turns
+const work = []; // milliseconds each frame took, between the browser's turns
+const canvasWork = []; // the part of it spent putting the picture on the canvas
 const intervals = []; // milliseconds between frames
 let lastFrame = 0;
 
@@ -17,7 +18,8 @@ function median(values) {
 function showStats() {
     const stats = document.getElementById("stats");
     stats.hidden = false;
-    stats.textContent = `median frame ${median(work).toFixed(2)} ms over ${work.length} frames; ` +
+    stats.textContent = `median frame ${median(work).toFixed(2)} ms over ${work.length} frames ` +
+        `(on the canvas ${median(canvasWork).toFixed(2)} ms); ` +
         `median interval ${median(intervals).toFixed(2)} ms`;
     stats.dataset.medianFrameMs = median(work);
 }
@@ -29,7 +31,7 @@ var Module = {
         body.dataset.state = "running";
         Module.canvas.focus();
     },
-    onFrame(ms) {
+    onFrame(ms, canvasMs) {
         if (!statsOn)
             return;
         const now = performance.now();
@@ -37,6 +39,7 @@ var Module = {
             intervals.push(now - lastFrame);
         lastFrame = now;
         work.push(ms);
+        canvasWork.push(canvasMs);
         if (work.length % 60 == 0)
             showStats();
     },

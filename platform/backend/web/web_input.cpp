@@ -29,7 +29,10 @@ EM_JS(void, web_listen, (), {
         new ResizeObserver(fit).observe(canvas);
         fit();
     }
+    // Keys typed into the page's own controls stay theirs.
     const key = down => event => {
+        if (event.target.closest && event.target.closest("button, input, select, textarea, a"))
+            return;
         queue.push([1, event.keyCode, down, event.altKey, event.ctrlKey]);
         event.preventDefault();
     };

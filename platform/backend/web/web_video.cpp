@@ -43,10 +43,11 @@ EM_JS(void, web_set_cursor, (bool visible), {
     Module.canvas.style.cursor = visible ? "" : "none";
 });
 
-// Time spent making the frame since the browser's last turn ended, for the page's figures.
-EM_JS(void, web_frame_drawn, (double workMs), {
+// Time spent on the frame since the browser's last turn ended, and the part of it spent
+// putting the picture on the canvas, for the page's figures.
+EM_JS(void, web_frame_drawn, (double workMs, double canvasMs), {
     if (Module.onFrame)
-        Module.onFrame(workMs);
+        Module.onFrame(workMs, canvasMs);
 });
 // clang-format on
 
@@ -87,10 +88,13 @@ void Present(void* state, const PixelBuffer& primary, const PALETTEENTRY* palett
     RECT region{0, 0, primary.width, primary.height};
     if (!s.fullScreen && !win32::ClientRectOnScreen(win32::ActiveWindow(), &region))
         return;
+    const double start = emscripten_get_now();
     if (!Show(s, primary, palette, region))
         return;
     s.presented = true;
-    web_frame_drawn(emscripten_get_now() - s.resumed);
+    const double end = emscripten_get_now();
+    if (s.resumed > 0) // the first frame includes the start-up
+        web_frame_drawn(end - s.resumed, end - start);
 }
 
 void ShowPicture(const PixelBuffer& picture, const PALETTEENTRY* palette) {
