@@ -57,11 +57,10 @@ State& S() {
 }
 
 const Backend* WebBackend() {
-    static const bool listening = [] {
+    [[maybe_unused]] static const bool listening = [] {
         Listen();
         return true;
     }();
-    (void)listening;
     return &kWeb;
 }
 
