@@ -8,7 +8,7 @@ namespace plat::win32 {
 namespace {
 
 // BeginPaint's device context: a token for the window that only says painting is under way.
-constexpr uintptr_t kPaintTag = uintptr_t{1} << 62;
+constexpr uintptr_t kPaintTag = uintptr_t{1} << (sizeof(uintptr_t) * 8 - 2);
 
 } // namespace
 

@@ -1,0 +1,52 @@
+// The web backend's private state and the operations its files share.
+#pragma once
+
+#include "platform/backend/sdl/frame_convert.h"
+#include "platform/backend/sdl/letterbox.h"
+#include "platform/backend/web/web_backend.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace plat::web {
+
+struct State {
+    // What the program asked the display to show.
+    bool fullScreen = false;
+    bool windowActive = false; // a top-level window is active: the canvas shows it
+
+    // The picture on the canvas and where it went.
+    sdl::FrameConverter converter;
+    std::vector<uint32_t> frame; // RGBA bytes, as the canvas takes them
+    int pictureWidth = 0;
+    int pictureHeight = 0;
+    RECT shown{}; // the part of the emulated screen on show, screen coordinates
+    sdl::Box box;
+
+    // The pointer in canvas coordinates, to tell a move from an event at the same place.
+    bool pointerKnown = false;
+    int pointerX = 0;
+    int pointerY = 0;
+
+    // The browser's turns: when the last ended, and whether a frame was drawn since.
+    double resumed = 0;
+    bool presented = false;
+};
+
+State& S();
+
+// Video (web_video.cpp).
+void Present(void* state, const PixelBuffer& primary, const PALETTEENTRY* palette);
+void SetDisplayMode(void* state, int width, int height, int bits, bool fullScreen);
+void WindowChanged(void* state, int width, int height, bool visible);
+void ShowCursor(void* state, bool visible);
+// Draws the last picture again, letterboxed to the canvas's size as it is now.
+void Redraw(State& s);
+// A canvas position as client coordinates of the active window; false while nothing shows.
+bool ClientPoint(const State& s, int canvasX, int canvasY, int* x, int* y);
+
+// Input (web_input.cpp).
+void Listen();
+void PumpInput(void* state);
+
+} // namespace plat::web

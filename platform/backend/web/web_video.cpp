@@ -1,0 +1,133 @@
+// The canvas: the full-screen mode letterboxed in it, else the active window's client area;
+// blank while no window is active. The picture keeps its pixels (no smoothing) at any size.
+#include "platform/backend/web/web_state.h"
+
+#include "platform/win32/window_manager.h"
+
+#include <emscripten.h>
+
+namespace plat::web {
+namespace {
+
+// clang-format off
+EM_JS(int, web_canvas_width, (), { return Module.canvas.width; });
+EM_JS(int, web_canvas_height, (), { return Module.canvas.height; });
+
+// Keeps the picture in a canvas of its own size, then scales it into the box on a black
+// canvas; at its own size it is put there as it is.
+EM_JS(void, web_put_picture, (const uint8_t* pixels, int width, int height), {
+    const picture = Module.qelPicture || (Module.qelPicture = document.createElement("canvas"));
+    picture.width = width;
+    picture.height = height;
+    const bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
+    picture.getContext("2d").putImageData(new ImageData(bytes, width, height), 0, 0);
+});
+
+EM_JS(void, web_draw_picture, (int x, int y, int width, int height), {
+    const canvas = Module.canvas;
+    const context = canvas.getContext("2d");
+    const picture = Module.qelPicture;
+    context.fillStyle = "#000";
+    context.fillRect(0, 0, canvas.width, canvas.height);
+    if (!picture || width <= 0 || height <= 0)
+        return;
+    if (x == 0 && y == 0 && width == picture.width && height == picture.height) {
+        context.putImageData(picture.getContext("2d").getImageData(0, 0, width, height), 0, 0);
+        return;
+    }
+    context.imageSmoothingEnabled = false;
+    context.drawImage(picture, x, y, width, height);
+});
+
+EM_JS(void, web_set_cursor, (bool visible), {
+    Module.canvas.style.cursor = visible ? "" : "none";
+});
+
+// Time spent on the frame since the browser's last turn ended, and the part of it spent
+// putting the picture on the canvas, for the page's figures.
+EM_JS(void, web_frame_drawn, (double workMs, double canvasMs), {
+    if (Module.onFrame)
+        Module.onFrame(workMs, canvasMs);
+});
+// clang-format on
+
+// Canvas pixels are R, G, B, A in memory order.
+void ToCanvasOrder(std::vector<uint32_t>& pixels) {
+    for (uint32_t& p : pixels) {
+        const uint32_t r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+        p = 0xFF000000u | b << 16 | g << 8 | r;
+    }
+}
+
+bool Show(State& s, const PixelBuffer& picture, const PALETTEENTRY* palette, const RECT& region) {
+    RECT clipped;
+    if (!s.converter.Convert(picture, palette, region, &clipped, &s.frame))
+        return false;
+    ToCanvasOrder(s.frame);
+    s.pictureWidth = clipped.right - clipped.left;
+    s.pictureHeight = clipped.bottom - clipped.top;
+    s.shown = clipped;
+    web_put_picture(reinterpret_cast<const uint8_t*>(s.frame.data()), s.pictureWidth,
+                    s.pictureHeight);
+    Redraw(s);
+    return true;
+}
+
+} // namespace
+
+void Redraw(State& s) {
+    s.box =
+        sdl::Letterbox(s.pictureWidth, s.pictureHeight, web_canvas_width(), web_canvas_height());
+    web_draw_picture(s.box.x, s.box.y, s.box.width, s.box.height);
+}
+
+void Present(void* state, const PixelBuffer& primary, const PALETTEENTRY* palette) {
+    State& s = *static_cast<State*>(state);
+    if (!s.windowActive)
+        return;
+    RECT region{0, 0, primary.width, primary.height};
+    if (!s.fullScreen && !win32::ClientRectOnScreen(win32::ActiveWindow(), &region))
+        return;
+    const double start = emscripten_get_now();
+    if (!Show(s, primary, palette, region))
+        return;
+    s.presented = true;
+    const double end = emscripten_get_now();
+    if (s.resumed > 0) // the first frame includes the start-up
+        web_frame_drawn(end - s.resumed, end - start);
+}
+
+void ShowPicture(const PixelBuffer& picture, const PALETTEENTRY* palette) {
+    Show(S(), picture, palette, RECT{0, 0, picture.width, picture.height});
+}
+
+void SetDisplayMode(void* state, int, int, int, bool fullScreen) {
+    static_cast<State*>(state)->fullScreen = fullScreen;
+}
+
+void WindowChanged(void* state, int, int, bool visible) {
+    State& s = *static_cast<State*>(state);
+    s.windowActive = visible;
+    if (!visible) {
+        s.pictureWidth = s.pictureHeight = 0;
+        Redraw(s);
+    }
+}
+
+void ShowCursor(void*, bool visible) {
+    web_set_cursor(visible);
+}
+
+bool ClientPoint(const State& s, int canvasX, int canvasY, int* x, int* y) {
+    RECT client;
+    if (!s.windowActive || !win32::ClientRectOnScreen(win32::ActiveWindow(), &client))
+        return false;
+    int px = 0, py = 0;
+    if (!sdl::PictureAt(s.box, s.pictureWidth, s.pictureHeight, canvasX, canvasY, &px, &py))
+        return false;
+    *x = s.shown.left + px - client.left;
+    *y = s.shown.top + py - client.top;
+    return true;
+}
+
+} // namespace plat::web

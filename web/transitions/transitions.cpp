@@ -1,0 +1,36 @@
+// The transitions page's module: sprite-demo's steps draw a bitmap through a mode at an alpha
+// on the headless display, and the page's canvas shows the screen they made.
+#include "platform/backend/web/web_backend.h"
+#include "tools/sprite-demo/demo_screen.h"
+#include "tools/sprite-demo/modes.h"
+
+#include <emscripten.h>
+
+extern "C" {
+
+// 1 when drawn, 0 when the bitmap cannot be loaded or the display not created.
+EMSCRIPTEN_KEEPALIVE int qel_draw_transition(const char* bitmap, int mode, float alpha, int x,
+                                             int y) {
+    Options options;
+    options.bitmap = bitmap;
+    options.mode = mode;
+    options.alpha = alpha;
+    options.x = x;
+    options.y = y;
+    Picture picture;
+    if (!RenderMode(options, mode, &picture))
+        return 0;
+    plat::web::ShowPicture(picture.screen, nullptr);
+    return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE int qel_last_mode() {
+    return kLastMode;
+}
+
+// The family of a mode, for the picker's labels; null outside 0 to the last mode.
+EMSCRIPTEN_KEEPALIVE const char* qel_mode_family(int mode) {
+    return ModeFamily(mode);
+}
+
+} // extern "C"
