@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 # Seconds each fuzzer runs in `make fuzz`.
 FUZZ_SECONDS ?= 45
 
-.PHONY: all deps deps-run build programs run test test-default test-asan test-web web fuzz bench clean
+.PHONY: all deps deps-run build programs run test test-default test-asan web-site web fuzz bench clean
 
 all: build
 
@@ -29,7 +29,7 @@ run: programs
 
 # Runs every fuzzer for a while, then builds and runs every test, optimised and under the
 # sanitizers.
-test: fuzz test-web test-default test-asan
+test: fuzz web-site test-default test-asan
 
 test-default: deps
 	cmake --preset default
@@ -41,22 +41,16 @@ test-asan: deps
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan
 
-# The saver and the transitions as web pages (Emscripten): builds them, then serves them on
-# 127.0.0.1 until interrupted.
+# The saver and the transitions as web pages (Emscripten), built where emcc is installed;
+# the default build's tests check them in headless Chromium against the native sprite-demo.
+web-site: deps
+	if command -v emcc >/dev/null; then cmake --preset web && cmake --build --preset web -j $(JOBS); fi
+
+# Builds the web pages, then serves them on 127.0.0.1 until interrupted.
 WEB_PORT ?= 8000
-web: deps
-	cmake --preset web
-	cmake --build --preset web -j $(JOBS)
+web: web-site
 	@echo "The saver: http://127.0.0.1:$(WEB_PORT)/  the transitions: http://127.0.0.1:$(WEB_PORT)/transitions.html"
 	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build-web/site
-
-# Builds the web pages where Emscripten is installed, then checks them in headless Chromium
-# (skipped without it) against the native sprite-demo.
-test-web: deps
-	if command -v emcc >/dev/null; then cmake --preset web && cmake --build --preset web -j $(JOBS); fi
-	cmake --preset default
-	cmake --build --preset default -j $(JOBS)
-	ctest --preset default -L web
 
 # Builds the fuzzers (clang), runs each one's regression inputs, then each for FUZZ_SECONDS
 # from its seed corpus.
