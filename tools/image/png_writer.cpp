@@ -7,6 +7,10 @@
 
 #include <png.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 namespace image {
 
 bool WritePngRgb(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb,
@@ -28,8 +32,10 @@ bool WritePngRgb(const std::string& path, int width, int height, const std::vect
             png_image_free(&png);
             if (encoded && file.Commit(reason))
                 return true;
+            // A write that failed left its reason in the stream's error state and errno.
             if (!encoded)
-                reason = "cannot write " + files::Printable(path) + ": the encoder failed";
+                reason = "cannot write " + files::Printable(path) + ": " +
+                         (std::ferror(file.Stream()) ? std::strerror(errno) : "the encoder failed");
         }
     }
     if (error)

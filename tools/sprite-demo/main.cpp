@@ -39,11 +39,8 @@ int Print(const char* text) {
     return Flushed() ? 0 : 1;
 }
 
-// Why the files named cannot serve: a bitmap that is no regular file, or two flags naming one
-// file (an output would overwrite the other, or the bitmap).
-std::string FileProblem(const Options& options) {
-    if (std::string problem = files::CheckInput(options.bitmap); !problem.empty())
-        return problem;
+// Two flags that name one file: an output would overwrite the other, or the bitmap.
+std::string SharedPath(const Options& options) {
     const std::pair<const char*, const std::string*> named[] = {
         {"--bitmap", &options.bitmap}, {"--png", &options.png}, {"--sheet", &options.sheet}};
     for (size_t i = 0; i < std::size(named); ++i)
@@ -128,7 +125,12 @@ int main(int argc, char** argv) {
         return Print("sprite-demo " QEL_VERSION "\n");
     if (options.list)
         return ListModes();
-    if (const std::string problem = FileProblem(options); !problem.empty()) {
+    if (const std::string shared = SharedPath(options); !shared.empty()) {
+        std::fprintf(stderr, "sprite-demo: %s\n", shared.c_str());
+        return 2;
+    }
+    // A FIFO or a device is refused before anything waits for it or reads it.
+    if (const std::string problem = files::CheckInput(options.bitmap); !problem.empty()) {
         std::fprintf(stderr, "sprite-demo: %s\n", problem.c_str());
         return 1;
     }
