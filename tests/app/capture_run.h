@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,35 +50,6 @@ inline int RunCapture(const std::string& arguments, const std::string& prefix = 
     const std::string command = prefix + std::string(FIREWORKS_CAPTURE) + " " + arguments;
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-struct Usage {
-    int status = -1;   // the exit code, -1 when a signal ended it
-    long maxRssKb = 0; // the most memory it held at once
-};
-
-// Runs the tool itself (no shell between) with standard output and error discarded, and
-// measures it.
-inline Usage RunCaptureMeasured(const std::vector<std::string>& arguments) {
-    std::vector<char*> argv{const_cast<char*>(FIREWORKS_CAPTURE)};
-    for (const std::string& a : arguments)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    Usage usage;
-    const pid_t child = fork();
-    if (child == 0) {
-        freopen("/dev/null", "w", stdout);
-        freopen("/dev/null", "w", stderr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    struct rusage resources {};
-    if (child > 0 && wait4(child, &status, 0, &resources) == child) {
-        usage.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        usage.maxRssKb = resources.ru_maxrss;
-    }
-    return usage;
 }
 
 // A file of the test's own, removed at the end of the test; test processes may run side by

@@ -254,6 +254,16 @@ TEST(JournalReplay, BadJournalIsAnErrorWithItsLine) {
     EXPECT_EQ(RunCapture("--input " + journal.path + ".missing 2>/dev/null"), 2);
 }
 
+TEST(JournalReplay, ControlBytesReachNoTerminal) {
+    const Journal journal("escape.journal", "100 key\x1b]0;owned\x07\n");
+    const TempFile messages("escape.stderr");
+    EXPECT_EQ(RunCapture("--input " + journal.path + " 2>" + messages.path), 2);
+    const std::string text = ReadWhole(messages.path);
+    EXPECT_NE(text.find("unknown event key\\x1B]0;owned\\x07"), std::string::npos) << text;
+    for (const char c : text)
+        EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << "byte " << int(c) << " in " << text;
+}
+
 // The journal is read as the replay reaches it: a line after the event that ends the run is
 // never looked at.
 TEST(JournalReplay, ReadsNoFurtherThanTheRunGoes) {
@@ -298,29 +308,6 @@ TEST(JournalReplay, RefusesInputsThatAreNoRegularFiles) {
         const std::string text = ReadWhole(messages.path);
         EXPECT_NE(text.find(c.message), std::string::npos) << c.what << ": " << text;
     }
-}
-
-// A journal of a few million lines costs the replay no more memory than a short one: lines are
-// read only as the clock reaches them.
-TEST(JournalReplay, ALongJournalIsReadInFlatMemory) {
-    const TempFile shortJournal("short.journal");
-    const TempFile longJournal("long.journal");
-    std::ofstream(shortJournal.path) << "5000 wheel 1\n";
-    {
-        std::ofstream out(longJournal.path);
-        std::string lines;
-        for (int i = 0; i < 3000000; ++i)
-            lines += std::to_string(5000 + i) + " wheel 1\n";
-        out << lines;
-    }
-    const Usage small =
-        RunCaptureMeasured({"--time", "3", "--seconds", "1", "--input", shortJournal.path});
-    const Usage large =
-        RunCaptureMeasured({"--time", "3", "--seconds", "1", "--input", longJournal.path});
-    ASSERT_EQ(small.status, 0);
-    ASSERT_EQ(large.status, 0);
-    EXPECT_LT(large.maxRssKb, small.maxRssKb + 8 * 1024)
-        << "short journal " << small.maxRssKb << " KiB, long one " << large.maxRssKb << " KiB";
 }
 
 } // namespace

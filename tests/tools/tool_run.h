@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,6 +67,36 @@ inline Outcome RunShell(const std::string& command, const Folder& scratch) {
     return outcome;
 }
 
+struct Usage {
+    int status = -1;   // the exit code, -1 when a signal ended it
+    long maxRssKb = 0; // the most memory it held at once
+};
+
+// Runs a program itself (no shell between) with standard output and error discarded, and
+// measures it.
+inline Usage RunMeasured(const std::vector<std::string>& command) {
+    std::vector<char*> argv;
+    for (const std::string& word : command)
+        argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    Usage usage;
+    const pid_t child = fork();
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    struct rusage resources {};
+    if (child > 0 && wait4(child, &status, 0, &resources) == child) {
+        usage.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        usage.maxRssKb = resources.ru_maxrss;
+    }
+    return usage;
+}
+
 inline void Put16(std::ofstream& out, uint16_t v) {
     out.put(char(v & 0xFF)).put(char(v >> 8));
 }
@@ -75,7 +107,8 @@ inline void Put32(std::ofstream& out, uint32_t v) {
 
 // A 24-bit bottom-up BMP of the given size in many colours, optionally followed by a sparse
 // tail that makes the file tailBytes longer without using the disk.
-inline void WritePatternBmp(const std::string& path, int width, int height, uint64_t tailBytes = 0) {
+inline void WritePatternBmp(const std::string& path, int width, int height,
+                            uint64_t tailBytes = 0) {
     const int rowBytes = (width * 3 + 3) & ~3;
     {
         std::ofstream out(path, std::ios::binary);
