@@ -3,8 +3,6 @@
 #include "tests/app/capture_run.h"
 #include "tools/fireworks-capture/journal.h"
 
-#include <sys/stat.h>
-
 #include <cmath>
 
 namespace {
@@ -282,32 +280,6 @@ TEST(JournalReplay, ABadLineReachedEndsTheRunWithoutOutputs) {
               std::string::npos)
         << ReadWhole(messages.path);
     EXPECT_NE(access(trace.path.c_str(), F_OK), 0) << "no trace of a run that failed";
-}
-
-struct OddInput {
-    const char* what;
-    std::string path;
-    const char* message;
-};
-
-// Anything but a regular file is refused at once, before a FIFO waits for its writer or a
-// device is read without end. The memory limit keeps a reader that would not stop harmless.
-TEST(JournalReplay, RefusesInputsThatAreNoRegularFiles) {
-    const TempFile fifo("input.fifo");
-    ASSERT_EQ(mkfifo(fifo.path.c_str(), 0600), 0);
-    const OddInput cases[] = {
-        {"FIFO", fifo.path, "is a FIFO, not a regular file"},
-        {"endless device", "/dev/zero", "is a device, not a regular file"},
-        {"folder", ::testing::TempDir(), "is a folder, not a regular file"},
-    };
-    const TempFile messages("odd_input.stderr");
-    for (const OddInput& c : cases) {
-        const int status = RunCapture("--seconds 1 --input " + c.path + " 2>" + messages.path,
-                                      "ulimit -v 2000000; timeout 20 ");
-        EXPECT_EQ(status, 2) << c.what;
-        const std::string text = ReadWhole(messages.path);
-        EXPECT_NE(text.find(c.message), std::string::npos) << c.what << ": " << text;
-    }
 }
 
 } // namespace

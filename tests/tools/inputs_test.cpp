@@ -7,29 +7,49 @@
 
 namespace {
 
+// Address sanitizer's shadow memory needs more address space than any limit that helps here.
+#if defined(__SANITIZE_ADDRESS__)
+const char kMemoryLimit[] = "";
+#else
+const char kMemoryLimit[] = "ulimit -v 2000000; ";
+#endif
+
 struct OddInput {
     const char* what;
     std::string path;
     const char* message;
 };
 
+struct Reader {
+    const char* command; // the tool's command line before the input's name
+    const char* after;   // and after it
+    int status;          // when the input is refused
+};
+
 // The memory limit and the timeout keep a tool that would read without end, or wait for a
 // FIFO's writer, from harming the machine or hanging the test.
-TEST(ToolInputs, ABitmapThatIsNoRegularFileIsRefusedAtOnce) {
+TEST(ToolInputs, AnInputThatIsNoRegularFileIsRefusedAtOnce) {
     Folder folder;
     ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0600), 0);
-    const OddInput cases[] = {
+    const OddInput inputs[] = {
         {"FIFO", folder / "fifo", "is a FIFO, not a regular file"},
         {"endless device", "/dev/zero", "is a device, not a regular file"},
         {"folder", folder.path, "is a folder, not a regular file"},
     };
-    for (const OddInput& c : cases) {
-        const Outcome run = RunShell("ulimit -v 2000000; timeout 20 " SPRITE_DEMO " --bitmap " +
-                                         c.path + " --mode 0 --png " + (folder / "out.png"),
-                                     folder);
-        EXPECT_EQ(run.status, 1) << c.what;
-        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << ": " << run.err;
-    }
+    const Reader readers[] = {
+        {SPRITE_DEMO " --bitmap", " --mode 0 --png out.png", 1},
+        {FIREWORKS_CAPTURE " --seconds 1 --input", " --png out.png", 2},
+    };
+    for (const Reader& reader : readers)
+        for (const OddInput& input : inputs) {
+            const std::string command = "cd " + folder.path + " && " + kMemoryLimit +
+                                        "timeout 20 " + reader.command + " " + input.path +
+                                        reader.after;
+            const Outcome run = RunShell(command, folder);
+            EXPECT_EQ(run.status, reader.status) << command;
+            EXPECT_NE(run.err.find(input.message), std::string::npos) << command << ": " << run.err;
+            EXPECT_NE(access((folder / "out.png").c_str(), F_OK), 0) << command;
+        }
 }
 
 struct HugeBitmap {

@@ -139,6 +139,11 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
         error = Reason(path, EISDIR);
         return false;
     }
+    // A file the user may not write stays as it is, although its folder would allow the rename.
+    if (exists && S_ISREG(info.st_mode) && access(m_target.c_str(), W_OK) != 0) {
+        error = Reason(path, errno);
+        return false;
+    }
     if (exists && !S_ISREG(info.st_mode)) {
         // A device or a FIFO has no contents to spare: it is written as it is.
         fd = open(m_target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);

@@ -92,7 +92,7 @@ bool ParseOptions(int argc, char** argv, Options* options, std::string* error) {
             ok = ParseNumber(value, -kMaxOffset, kMaxOffset, &options->x);
         } else if (flag == "--y") {
             ok = ParseNumber(value, -kMaxOffset, kMaxOffset, &options->y);
-        } else {
+        } else { // --seed
             ok = ParseNumber(value, 0u, 0xFFFFFFFFu, &options->seed);
         }
         if (!ok) {
