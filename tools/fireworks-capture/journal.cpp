@@ -193,10 +193,14 @@ bool JournalReplay::Feed(std::string& error) {
     };
     std::string line;
     while (!m_ended && (!m_scheduled || due(m_lastScheduledMs))) {
-        if (!ReadLine(line, error)) {
+        std::string failure;
+        if (!ReadLine(line, failure)) {
             m_ended = true;
             m_file.reset();
-            return error.empty();
+            if (failure.empty())
+                return true; // the end of the file
+            error = failure;
+            return false;
         }
         std::optional<JournalEvent> event;
         if (!m_parser.Line(line, event, error)) {

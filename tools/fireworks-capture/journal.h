@@ -59,6 +59,8 @@ public:
     bool Feed(std::string& error);
 
 private:
+    // The next line without its newline, cut one byte past the limit; false at the end of the
+    // file, and with the reason in error when reading failed.
     bool ReadLine(std::string& line, std::string& error);
 
     std::string m_path;
