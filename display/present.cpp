@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 int qelDisplay::Present(int dx, int dy) {
-    if (!m_backBuffer || !m_primary)
+    if (!m_backBuffer)
         return 0;
 
     if (m_redrawAll) {
@@ -21,8 +21,10 @@ int qelDisplay::Present(int dx, int dy) {
         return 0;
     }
 
+    // Without a primary surface (a mode switch that failed) the frame is composed, so that the
+    // update list is emptied, but never shown.
     IDirectDrawSurface7* source = m_backBuffer->GetSurface();
-    if (!source)
+    if (!source || !m_primary)
         return 0;
     if (dx != 0 || dy != 0) {
         // The Direct3D device has no flip-buffer surface: offsets work on the 2D display only.

@@ -1,6 +1,8 @@
-// BMP decoding with every field and offset checked against the file before use.
+// BMP decoding with every field and offset checked against the file before use, the headers
+// before any pixel is read.
 #include "platform/gdi/bmp_reader.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <vector>
@@ -13,6 +15,11 @@ enum Compression : uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3 };
 
 const size_t kFileHeaderSize = 14;
 const uint32_t kCoreHeaderSize = 12;
+// Every byte the headers and the colour table can occupy: the longest header, the bit-field
+// masks after a short one, and 256 four-byte colours.
+const size_t kHeadBytes = kFileHeaderSize + 124 + 12 + 256 * 4;
+// Pixels are read in parts of about this size.
+const size_t kReadBytes = size_t{1} << 20;
 
 // Little-endian reads that fail instead of running past the end.
 struct Bytes {
@@ -156,11 +163,15 @@ int ImageRow(const Header& h, int fileRow) {
     return h.topDown ? fileRow : h.height - 1 - fileRow;
 }
 
-bool DecodeUncompressed(const Bytes& file, const Header& h, const std::vector<uint32_t>& palette,
-                        PixelBuffer& out) {
+bool DecodeUncompressed(const BmpSource& file, const Header& h,
+                        const std::vector<uint32_t>& palette, PixelBuffer& out) {
     const uint64_t rowBytes = (static_cast<uint64_t>(h.width) * h.bits + 31) / 32 * 4;
-    if (!file.Has(h.pixelOffset, rowBytes * static_cast<uint64_t>(h.height)))
+    const uint64_t size = file.Size();
+    if (h.pixelOffset > size || rowBytes * static_cast<uint64_t>(h.height) > size - h.pixelOffset)
         return false;
+    const int rowsPerRead = static_cast<int>(std::max<uint64_t>(1, kReadBytes / rowBytes));
+    std::vector<uint8_t> rows(static_cast<size_t>(rowBytes) *
+                              static_cast<size_t>(std::min(rowsPerRead, h.height)));
     DDPIXELFORMAT masked{};
     masked.dwRGBBitCount = h.bits;
     masked.dwRBitMask = h.masks[0];
@@ -168,7 +179,14 @@ bool DecodeUncompressed(const Bytes& file, const Header& h, const std::vector<ui
     masked.dwBBitMask = h.masks[2];
     out.Allocate(h.width, h.height, Format32());
     for (int r = 0; r < h.height; ++r) {
-        const uint8_t* row = file.data + h.pixelOffset + rowBytes * static_cast<uint64_t>(r);
+        const int part = r % rowsPerRead;
+        if (part == 0) {
+            const int count = std::min(rowsPerRead, h.height - r);
+            if (!file.Read(h.pixelOffset + rowBytes * static_cast<uint64_t>(r),
+                           static_cast<size_t>(rowBytes) * static_cast<size_t>(count), rows.data()))
+                return false;
+        }
+        const uint8_t* row = rows.data() + static_cast<size_t>(rowBytes) * part;
         const int y = ImageRow(h, r);
         for (int x = 0; x < h.width; ++x) {
             uint32_t pixel = 0;
@@ -203,14 +221,46 @@ bool DecodeUncompressed(const Bytes& file, const Header& h, const std::vector<ui
     return true;
 }
 
+// The bytes of [at, end) of a file in order, read a part at a time.
+class Stream {
+public:
+    Stream(const BmpSource& file, uint64_t at, uint64_t end) : m_file(file), m_at(at), m_end(end) {}
+
+    // The next count bytes (count at most kReadBytes); null when fewer are left or the read
+    // fails.
+    const uint8_t* Take(size_t count) {
+        if (count > m_end - m_at)
+            return nullptr;
+        if (m_at < m_bufferAt || m_at + count > m_bufferAt + m_buffer.size()) {
+            m_buffer.resize(static_cast<size_t>(std::min<uint64_t>(kReadBytes, m_end - m_at)));
+            m_bufferAt = m_at;
+            if (!m_file.Read(m_at, m_buffer.size(), m_buffer.data()))
+                return nullptr;
+        }
+        const uint8_t* bytes = m_buffer.data() + (m_at - m_bufferAt);
+        m_at += count;
+        return bytes;
+    }
+    void Skip(uint64_t count) { m_at += std::min(count, m_end - m_at); }
+    bool AtEnd() const { return m_at == m_end; }
+
+private:
+    const BmpSource& m_file;
+    uint64_t m_at;
+    uint64_t m_end;
+    uint64_t m_bufferAt = 0;
+    std::vector<uint8_t> m_buffer;
+};
+
 // Run-length encoded rows, bottom-up. Pixels that the runs skip stay black.
-bool DecodeRunLength(const Bytes& file, const Header& h, const std::vector<uint32_t>& palette,
+bool DecodeRunLength(const BmpSource& file, const Header& h, const std::vector<uint32_t>& palette,
                      PixelBuffer& out) {
-    if (h.pixelOffset >= file.size)
+    const uint64_t size = file.Size();
+    if (h.pixelOffset >= size)
         return false;
-    size_t end = file.size;
+    uint64_t end = size;
     if (h.imageSize) {
-        if (!file.Has(h.pixelOffset, h.imageSize))
+        if (h.imageSize > size - h.pixelOffset)
             return false;
         end = h.pixelOffset + h.imageSize;
     }
@@ -223,10 +273,9 @@ bool DecodeRunLength(const Bytes& file, const Header& h, const std::vector<uint3
         out.Put(static_cast<int>(x++), ImageRow(h, static_cast<int>(y)), palette[index]);
         return true;
     };
-    size_t at = h.pixelOffset;
-    while (at + 2 <= end) {
-        const uint32_t count = file.U8(at), value = file.U8(at + 1);
-        at += 2;
+    Stream stream(file, h.pixelOffset, end);
+    while (const uint8_t* pair = stream.Take(2)) {
+        const uint32_t count = pair[0], value = pair[1];
         if (count > 0) {
             // An encoded run: one index, or two alternating ones at four bits.
             for (uint32_t i = 0; i < count; ++i)
@@ -238,23 +287,24 @@ bool DecodeRunLength(const Bytes& file, const Header& h, const std::vector<uint3
         } else if (value == 1) { // end of bitmap
             return true;
         } else if (value == 2) { // move right and up
-            if (at + 2 > end)
+            const uint8_t* move = stream.Take(2);
+            if (!move)
                 return false;
-            x += file.U8(at);
-            y += file.U8(at + 1);
-            at += 2;
+            x += move[0];
+            y += move[1];
             if (x > h.width || y > h.height)
                 return false;
         } else { // a literal run of value indices, padded to a whole word
             const size_t bytes = four ? (value + 1) / 2 : value;
-            if (at + bytes > end)
+            const uint8_t* literal = stream.Take(bytes);
+            if (!literal)
                 return false;
             for (uint32_t i = 0; i < value; ++i) {
-                const uint32_t b = file.U8(at + (four ? i / 2 : i));
+                const uint32_t b = literal[four ? i / 2 : i];
                 if (!put(four ? (i % 2 ? b & 0x0F : b >> 4) : b))
                     return false;
             }
-            at += (bytes + 1) & ~size_t{1};
+            stream.Skip(bytes & 1);
         }
     }
     return false; // the data ended without its end-of-bitmap mark
@@ -262,13 +312,16 @@ bool DecodeRunLength(const Bytes& file, const Header& h, const std::vector<uint3
 
 } // namespace
 
-bool DecodeBmp(const uint8_t* data, size_t size, PixelBuffer& image) {
-    if (!data)
+bool DecodeBmp(const BmpSource& file, PixelBuffer& image) {
+    // Every header check against the file's size comes out the same on its head alone: what
+    // they accept lies within it.
+    std::vector<uint8_t> head(static_cast<size_t>(std::min<uint64_t>(file.Size(), kHeadBytes)));
+    if (!file.Read(0, head.size(), head.data()))
         return false;
-    const Bytes file{data, size};
+    const Bytes start{head.data(), head.size()};
     Header h;
     std::vector<uint32_t> palette;
-    if (!ReadHeader(file, h) || !ReadPalette(file, h, palette))
+    if (!ReadHeader(start, h) || !ReadPalette(start, h, palette))
         return false;
     PixelBuffer out;
     const bool ok = h.compression == kRle8 || h.compression == kRle4

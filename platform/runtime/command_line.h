@@ -1,4 +1,5 @@
-// The program entry's pieces: the argument string and the choice of backend.
+// The program entry's pieces: the argument string, the choice of backend and the program's
+// own texts.
 #pragma once
 
 #include <string>
@@ -11,5 +12,9 @@ std::string BuildCommandLine(int argc, char** argv);
 
 // Picks the backend for a program run (defined by the backend-selection library it links).
 void StartBackend();
+
+// What the program prints for a command line of exactly "--help" or "--version"; null for any
+// other argument (defined by the program's launcher).
+const char* ProgramText(const char* argument);
 
 } // namespace plat

@@ -44,9 +44,10 @@ inline std::vector<TraceStep> ReadTrace(const std::string& path) {
     return steps;
 }
 
-// Runs the tool with the arguments; returns its exit code.
-inline int RunCapture(const std::string& arguments) {
-    const std::string command = std::string(FIREWORKS_CAPTURE) + " " + arguments;
+// Runs the tool with the arguments (shell words, after a shell prefix such as "ulimit -f 1;");
+// returns its exit code.
+inline int RunCapture(const std::string& arguments, const std::string& prefix = "") {
+    const std::string command = prefix + std::string(FIREWORKS_CAPTURE) + " " + arguments;
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

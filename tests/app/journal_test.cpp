@@ -125,11 +125,46 @@ TEST(JournalParser, RefusesAnythingElseWithItsLineNumber) {
 }
 
 TEST(JournalParser, CutsALongWordShortInTheMessage) {
-    const std::string word(5000, 'x');
+    const std::string word(1000, 'x');
     std::vector<JournalEvent> events;
     std::string error;
     EXPECT_FALSE(ParseJournal("1500 " + word, events, error));
     EXPECT_EQ(error, "line 1: unknown event " + word.substr(0, 40) + "...");
+}
+
+struct ShownCase {
+    std::string_view text;
+    const char* error; // the whole message
+};
+
+// Control bytes reach no terminal: they are shown as \xNN, and so is every byte outside
+// printable ASCII.
+TEST(JournalParser, EscapesWhatATerminalWouldActOn) {
+    const ShownCase cases[] = {
+        {"100 key\x1b[31m", "line 1: unknown event key\\x1B[31m"},
+        {"100 key \x1b]0;title\x07", "line 1: bad key code \\x1B]0;title\\x07"},
+        {"\x9b"
+         "2J key 0x41",
+         "line 1: bad time \\x9B2J (milliseconds, 0 to 4294967295)"},
+        {"100 button \x7f down", "line 1: unknown button \\x7F"},
+        {"100 key 0x41 \xc3\xa9", "line 1: expected down or up, not \\xC3\\xA9"},
+    };
+    for (const ShownCase& c : cases) {
+        std::vector<JournalEvent> events;
+        std::string error;
+        EXPECT_FALSE(ParseJournal(c.text, events, error)) << c.text;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(JournalParser, RefusesALineBeyondTheLimit) {
+    std::vector<JournalEvent> events;
+    std::string error;
+    const std::string longest = "100 key 0x41" + std::string(kMaxJournalLine - 12, ' ');
+    EXPECT_TRUE(ParseJournal(longest + "\n200 key 0x42", events, error)) << error;
+    EXPECT_EQ(events.size(), 2u);
+    EXPECT_FALSE(ParseJournal("100 key 0x41\n" + longest + " ", events, error));
+    EXPECT_EQ(error, "line 2: longer than " + std::to_string(kMaxJournalLine) + " bytes");
 }
 
 // The journal in a file of its own.
@@ -215,6 +250,36 @@ TEST(JournalReplay, BadJournalIsAnErrorWithItsLine) {
         << text;
 
     EXPECT_EQ(RunCapture("--input " + journal.path + ".missing 2>/dev/null"), 2);
+}
+
+TEST(JournalReplay, ControlBytesReachNoTerminal) {
+    const Journal journal("escape.journal", "100 key\x1b]0;owned\x07\n");
+    const TempFile messages("escape.stderr");
+    EXPECT_EQ(RunCapture("--input " + journal.path + " 2>" + messages.path), 2);
+    const std::string text = ReadWhole(messages.path);
+    EXPECT_NE(text.find("unknown event key\\x1B]0;owned\\x07"), std::string::npos) << text;
+    for (const char c : text)
+        EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << "byte " << int(c) << " in " << text;
+}
+
+// The journal is read as the replay reaches it: a line after the event that ends the run is
+// never looked at.
+TEST(JournalReplay, ReadsNoFurtherThanTheRunGoes) {
+    const Journal journal("lazy.journal", "100 key 0x41\n3000 move 1 1\n5000 teleport 3 4\n");
+    EXPECT_EQ(RunCapture("--time 2 --seconds 10 --input " + journal.path + " 2>/dev/null"), 0);
+}
+
+TEST(JournalReplay, ABadLineReachedEndsTheRunWithoutOutputs) {
+    const Journal journal("late_bad.journal", "100 move 1 1\n300 teleport 3 4\n");
+    const TempFile trace("late_bad.trace");
+    const TempFile messages("late_bad.stderr");
+    EXPECT_EQ(RunCapture("--time 2 --seconds 10 --input " + journal.path + " --trace " +
+                         trace.path + " 2>" + messages.path),
+              2);
+    EXPECT_NE(ReadWhole(messages.path).find(journal.path + ": line 2: unknown event teleport"),
+              std::string::npos)
+        << ReadWhole(messages.path);
+    EXPECT_NE(access(trace.path.c_str(), F_OK), 0) << "no trace of a run that failed";
 }
 
 } // namespace

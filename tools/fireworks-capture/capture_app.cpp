@@ -5,8 +5,8 @@
 
 #include <mmsystem.h>
 
-CaptureApp::CaptureApp(uint64_t runMs, FILE* trace, image::GifWriter* gif)
-    : m_runMs(runMs), m_trace(trace), m_gif(gif), m_lastClock(timeGetTime()) {}
+CaptureApp::CaptureApp(uint64_t runMs, FILE* trace, image::GifWriter* gif, JournalReplay* journal)
+    : m_runMs(runMs), m_trace(trace), m_gif(gif), m_journal(journal), m_lastClock(timeGetTime()) {}
 
 int64_t CaptureApp::ElapsedMs() {
     const uint32_t now = timeGetTime();
@@ -38,6 +38,9 @@ int CaptureApp::Render() {
 }
 
 int CaptureApp::OnIdle() {
+    // The events due before the next look at the queue are in the schedule before it.
+    if (m_journal && m_journalError.empty() && !m_journal->Feed(m_journalError))
+        m_runMs = 0;
     // The saver ends as a user would end it: a key press reaches its window procedure.
     if (!m_ending && static_cast<uint64_t>(ElapsedMs()) >= m_runMs) {
         m_ending = true;

@@ -3,15 +3,19 @@
 #pragma once
 
 #include "app/fireworks_app.h"
+#include "tools/fireworks-capture/journal.h"
 #include "tools/image/gif_writer.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 class CaptureApp : public FireworksApp {
 public:
-    // trace and gif may be null. runMs counts from the clock reading at construction.
-    CaptureApp(uint64_t runMs, FILE* trace, image::GifWriter* gif);
+    // trace, gif and journal may be null. runMs counts from the clock reading at
+    // construction. The journal is fed as the clock moves; a bad line ends the run.
+    CaptureApp(uint64_t runMs, FILE* trace, image::GifWriter* gif,
+               JournalReplay* journal = nullptr);
 
     void FrameMove() override; // one step, then its trace lines
     int Render() override;     // one frame, then the screen into the GIF
@@ -19,11 +23,15 @@ public:
 
     // Clock time since construction, counted across wraps of the 32-bit clock.
     int64_t ElapsedMs();
+    // Why the journal ended the run, or empty.
+    const std::string& JournalError() const { return m_journalError; }
 
 private:
     uint64_t m_runMs;
     FILE* m_trace;
     image::GifWriter* m_gif;
+    JournalReplay* m_journal;
+    std::string m_journalError;
     uint32_t m_lastClock;
     int64_t m_elapsedMs = 0;
     int m_steps = 0;

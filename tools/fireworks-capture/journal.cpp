@@ -1,10 +1,16 @@
-// Parsing of input journals: every line whole, every number in range, or an error.
+// Input journals: every line whole, every number in range, or an error; files read a line at
+// a time as the replay reaches them.
 #include "tools/fireworks-capture/journal.h"
 
 #include "platform/testapi/platform_test.h"
+#include "tools/files/printable.h"
+
+#include <mmsystem.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 
 namespace {
 
@@ -22,11 +28,12 @@ std::vector<std::string_view> Words(std::string_view line) {
     return words;
 }
 
-// A word of the journal as an error message shows it: long ones cut short.
+// A word of the journal as an error message shows it: long ones cut short, and bytes that a
+// terminal would act on escaped.
 std::string Shown(std::string_view word) {
     const size_t kLongest = 40;
-    return word.size() <= kLongest ? std::string(word)
-                                   : std::string(word.substr(0, kLongest)) + "...";
+    return word.size() <= kLongest ? files::Printable(word)
+                                   : files::Printable(word.substr(0, kLongest)) + "...";
 }
 
 // The whole word as a number within [low, high]; "0x" introduces hexadecimal when hex is
@@ -103,41 +110,52 @@ std::string Event(const std::vector<std::string_view>& w, plat::InputEvent& e) {
 
 } // namespace
 
+bool JournalParser::Line(std::string_view line, std::optional<JournalEvent>& event,
+                         std::string& error) {
+    event.reset();
+    ++m_lineNumber;
+    auto fail = [&](const std::string& reason) {
+        error = "line " + std::to_string(m_lineNumber) + ": " + reason;
+        return false;
+    };
+    if (line.size() > kMaxJournalLine)
+        return fail("longer than " + std::to_string(kMaxJournalLine) + " bytes");
+    line = line.substr(0, std::min(line.find('#'), line.size()));
+    const std::vector<std::string_view> words = Words(line);
+    if (words.empty())
+        return true;
+    if (line.find('\0') != std::string_view::npos)
+        return fail("NUL byte");
+    long long ms = 0;
+    if (!Number(words[0], 0, UINT32_MAX, ms))
+        return fail("bad time " + Shown(words[0]) + " (milliseconds, 0 to 4294967295)");
+    if (ms < m_lastMs)
+        return fail("time " + std::to_string(ms) + " before the line above");
+    if (words.size() < 2)
+        return fail("no event after the time");
+    JournalEvent parsed;
+    parsed.atMs = static_cast<uint32_t>(ms);
+    const std::string reason = Event(words, parsed.event);
+    if (!reason.empty())
+        return fail(reason);
+    m_lastMs = ms;
+    event = parsed;
+    return true;
+}
+
 bool ParseJournal(std::string_view text, std::vector<JournalEvent>& events, std::string& error) {
     events.clear();
-    long long lastMs = 0;
-    int lineNumber = 0;
+    JournalParser parser;
     for (size_t at = 0; at <= text.size();) {
         const size_t newline = std::min(text.find('\n', at), text.size());
-        std::string_view line = text.substr(at, newline - at);
-        at = newline + 1;
-        ++lineNumber;
-        line = line.substr(0, std::min(line.find('#'), line.size()));
-        const std::vector<std::string_view> words = Words(line);
-        if (words.empty())
-            continue;
-
-        auto fail = [&](const std::string& reason) {
-            error = "line " + std::to_string(lineNumber) + ": " + reason;
+        std::optional<JournalEvent> event;
+        if (!parser.Line(text.substr(at, newline - at), event, error)) {
             events.clear();
             return false;
-        };
-        if (line.find('\0') != std::string_view::npos)
-            return fail("NUL byte");
-        long long ms = 0;
-        if (!Number(words[0], 0, UINT32_MAX, ms))
-            return fail("bad time " + Shown(words[0]) + " (milliseconds, 0 to 4294967295)");
-        if (ms < lastMs)
-            return fail("time " + std::to_string(ms) + " before the line above");
-        if (words.size() < 2)
-            return fail("no event after the time");
-        JournalEvent event;
-        event.atMs = static_cast<uint32_t>(ms);
-        const std::string reason = Event(words, event.event);
-        if (!reason.empty())
-            return fail(reason);
-        events.push_back(event);
-        lastMs = ms;
+        }
+        if (event)
+            events.push_back(*event);
+        at = newline + 1;
     }
     return true;
 }
@@ -145,4 +163,57 @@ bool ParseJournal(std::string_view text, std::vector<JournalEvent>& events, std:
 void ScheduleJournal(const std::vector<JournalEvent>& events) {
     for (const JournalEvent& e : events)
         plat::test::ScheduleInput(e.atMs, e.event);
+}
+
+bool JournalReplay::Open(const std::string& path, std::string& error) {
+    m_path = path;
+    m_file = files::OpenInput(path, error);
+    m_ended = !m_file;
+    return m_file != nullptr;
+}
+
+bool JournalReplay::ReadLine(std::string& line, std::string& error) {
+    line.clear();
+    int c = 0;
+    // One byte past the longest line is enough for the parser to refuse it.
+    while (line.size() <= kMaxJournalLine && (c = std::getc(m_file.get())) != EOF && c != '\n')
+        line += static_cast<char>(c);
+    if (std::ferror(m_file.get())) {
+        error = "cannot read " + files::Printable(m_path) + ": " + std::strerror(errno);
+        return false;
+    }
+    return c != EOF || !line.empty();
+}
+
+bool JournalReplay::Feed(std::string& error) {
+    auto due = [](uint32_t atMs) {
+        // As the schedule reads it: a time not ahead of the clock (within half its range) is due.
+        const uint32_t ahead = atMs - timeGetTime();
+        return ahead == 0 || ahead >= 0x80000000u;
+    };
+    std::string line;
+    while (!m_ended && (!m_scheduled || due(m_lastScheduledMs))) {
+        std::string failure;
+        if (!ReadLine(line, failure)) {
+            m_ended = true;
+            m_file.reset();
+            if (failure.empty())
+                return true; // the end of the file
+            error = failure;
+            return false;
+        }
+        std::optional<JournalEvent> event;
+        if (!m_parser.Line(line, event, error)) {
+            error = files::Printable(m_path) + ": " + error;
+            m_ended = true;
+            m_file.reset();
+            return false;
+        }
+        if (event) {
+            plat::test::ScheduleInput(event->atMs, event->event);
+            m_lastScheduledMs = event->atMs;
+            m_scheduled = true;
+        }
+    }
+    return true;
 }

@@ -3,13 +3,17 @@
 #include "tools/fireworks-capture/capture_app.h"
 #include "tools/fireworks-capture/journal.h"
 #include "tools/fireworks-capture/options.h"
+#include "tools/files/output_file.h"
+#include "tools/files/printable.h"
 #include "tools/image/png_writer.h"
 
 #include "platform/testapi/platform_test.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <memory>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -21,29 +25,30 @@ int Fail(const std::string& message) {
     return kToolError;
 }
 
-bool ReadJournal(const std::string& path, std::vector<JournalEvent>& events, std::string& error) {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-    std::string text;
-    char buffer[4096];
-    size_t n = 0;
-    while (file && (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-        text.append(buffer, n);
-    if (!file || std::ferror(file.get())) {
-        error = "cannot read " + path;
-        return false;
-    }
-    if (ParseJournal(text, events, error))
-        return true;
-    error = path + ": " + error;
-    return false;
+// Usage or version on standard output; a failed write is an error of its own.
+int Print(const std::string& text) {
+    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0)
+        return Fail(std::string("cannot write to standard output: ") + std::strerror(errno));
+    return 0;
 }
 
-struct FileCloser {
-    void operator()(FILE* file) const {
-        if (file != stdout)
-            std::fclose(file);
-    }
-};
+// Two flags that name one file would have one output overwrite the other, or an output
+// replace the journal being read.
+std::string SharedPath(const CaptureOptions& options) {
+    const std::pair<const char*, const std::string*> named[] = {{"--png", &options.pngPath},
+                                                                {"--gif", &options.gifPath},
+                                                                {"--trace", &options.tracePath},
+                                                                {"--input", &options.inputPath}};
+    for (size_t i = 0; i < std::size(named); ++i)
+        for (size_t j = i + 1; j < std::size(named); ++j) {
+            const std::string& a = *named[i].second;
+            const std::string& b = *named[j].second;
+            if (!a.empty() && !b.empty() && files::SameFile(a, b))
+                return std::string(named[i].first) + " and " + named[j].first + " name one file, " +
+                       files::Printable(a);
+        }
+    return "";
+}
 
 } // namespace
 
@@ -51,44 +56,65 @@ int main(int argc, char** argv) {
     CaptureOptions options;
     std::string error;
     if (!ParseOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "fireworks-capture: %s\n%s", error.c_str(), kCaptureUsage);
+        std::fprintf(stderr,
+                     "fireworks-capture: %s\nTry 'fireworks-capture --help' for its usage.\n",
+                     error.c_str());
         return kToolError;
     }
+    if (options.help)
+        return Print(kCaptureUsage);
+    if (options.version)
+        return Print("fireworks-capture " QEL_VERSION "\n");
+    if (const std::string shared = SharedPath(options); !shared.empty())
+        return Fail(shared);
+    files::RemoveUnfinishedFilesOnSignals();
 
-    std::vector<JournalEvent> journal;
-    if (!options.inputPath.empty() && !ReadJournal(options.inputPath, journal, error))
+    JournalReplay journal;
+    if (!options.inputPath.empty() && !journal.Open(options.inputPath, error))
         return Fail(error);
 
     plat::test::Reset();
     plat::test::UseVirtualClock(options.clockStartMs);
-    ScheduleJournal(journal);
     plat::test::SetIdleTick(options.tickMs);
     if (options.calendarTime)
         plat::test::SetCalendarTime(*options.calendarTime);
+    if (!options.inputPath.empty() && !journal.Feed(error))
+        return Fail(error);
 
-    std::unique_ptr<FILE, FileCloser> trace;
-    if (!options.tracePath.empty()) {
-        trace.reset(options.tracePath == "-" ? stdout : std::fopen(options.tracePath.c_str(), "w"));
-        if (!trace)
-            return Fail("cannot write " + options.tracePath);
-    }
+    const bool traceToStdout = options.tracePath == "-";
+    files::OutputFile traceFile;
+    if (!options.tracePath.empty() && !traceToStdout && !traceFile.Open(options.tracePath, error))
+        return Fail(error);
+    FILE* trace = traceToStdout ? stdout : traceFile.Stream();
     image::GifWriter gif;
-    if (!options.gifPath.empty() && !gif.Open(options.gifPath))
-        return Fail("cannot write " + options.gifPath);
+    if (!options.gifPath.empty() && !gif.Open(options.gifPath, error))
+        return Fail(error);
 
     // Any non-null instance serves: the program's resources are found by id alone.
     HINSTANCE instance = reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x400000));
-    CaptureApp app(options.runMs, trace.get(), options.gifPath.empty() ? nullptr : &gif);
+    CaptureApp app(options.runMs, trace, options.gifPath.empty() ? nullptr : &gif,
+                   options.inputPath.empty() ? nullptr : &journal);
     const int exitCode = RunSaver(app, instance, SW_SHOWDEFAULT);
+    // A journal that ended the run leaves no outputs: the files go with the writers.
+    if (!app.JournalError().empty())
+        return Fail(app.JournalError());
 
+    std::vector<std::string> failures;
     if (!options.pngPath.empty()) {
         const plat::PixelBuffer* screen = plat::test::Screen();
-        if (!screen || !image::WritePng(options.pngPath, *screen, plat::test::ScreenPalette()))
-            return Fail("cannot write " + options.pngPath);
+        if (!screen)
+            failures.push_back("cannot write " + files::Printable(options.pngPath) + ": no screen");
+        else if (!image::WritePng(options.pngPath, *screen, plat::test::ScreenPalette(), &error))
+            failures.push_back(error);
     }
-    if (!options.gifPath.empty() && !gif.Close(app.ElapsedMs()))
-        return Fail("cannot write " + options.gifPath);
-    if (trace && std::fflush(trace.get()) != 0)
-        return Fail("cannot write " + options.tracePath);
-    return exitCode;
+    if (!options.gifPath.empty() && !gif.Close(app.ElapsedMs(), error))
+        failures.push_back(error);
+    if (traceToStdout && (std::fflush(stdout) != 0 || std::ferror(stdout)))
+        failures.push_back(std::string("cannot write the trace to standard output: ") +
+                           std::strerror(errno));
+    else if (!options.tracePath.empty() && !traceToStdout && !traceFile.Commit(error))
+        failures.push_back(error);
+    for (const std::string& failure : failures)
+        Fail(failure);
+    return failures.empty() ? exitCode : kToolError;
 }

@@ -14,6 +14,8 @@ struct CaptureOptions {
     std::string gifPath;                 // --gif: every rendered frame
     std::string tracePath;               // --trace: the rockets after every step; "-" stdout
     std::string inputPath;               // --input: a journal of timed input events
+    bool help = false;                   // --help: the usage on standard output
+    bool version = false;                // --version
 };
 
 // Fills options from argv; on a bad command line returns false with the reason in error.

@@ -1,9 +1,14 @@
-// Animated GIF output through giflib.
+// Animated GIF output through giflib, into a file that appears only when complete.
 #include "tools/image/gif_writer.h"
+
+#include "tools/files/printable.h"
 
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <unordered_map>
 
 namespace image {
@@ -75,6 +80,14 @@ int64_t Centiseconds(int64_t ms) {
     return (ms + 5) / 10;
 }
 
+// giflib's output: the stream of the output file; a short write fails the encoder's call.
+int Put(GifFileType* file, const GifByteType* bytes, int length) {
+    FILE* stream = static_cast<FILE*>(file->UserData);
+    return std::fwrite(bytes, 1, static_cast<size_t>(length), stream) == static_cast<size_t>(length)
+               ? length
+               : 0;
+}
+
 } // namespace
 
 GifWriter::~GifWriter() {
@@ -82,12 +95,20 @@ GifWriter::~GifWriter() {
         EGifCloseFile(m_file, nullptr);
 }
 
-bool GifWriter::Open(const std::string& path) {
-    if (m_file)
+bool GifWriter::Open(const std::string& path, std::string& error) {
+    if (m_file) {
+        error = "cannot write " + files::Printable(path) + ": an animation is open";
         return false;
-    m_file = EGifOpenFileName(path.c_str(), false, nullptr);
-    if (!m_file)
+    }
+    if (!m_output.Open(path, error))
         return false;
+    m_path = path;
+    m_file = EGifOpen(m_output.Stream(), Put, nullptr);
+    if (!m_file) {
+        m_output.Abandon();
+        error = "cannot write " + files::Printable(path) + ": out of memory";
+        return false;
+    }
     EGifSetGifVersion(m_file, true);
     return true;
 }
@@ -152,13 +173,25 @@ bool GifWriter::WritePending(int64_t untilMs) {
     return ok;
 }
 
-bool GifWriter::Close(int64_t endMs) {
-    if (!m_file)
+bool GifWriter::Close(int64_t endMs, std::string& error) {
+    if (!m_file) {
+        error = "cannot write " + files::Printable(m_path) + ": no animation is open";
         return false;
-    bool ok = !m_failed && m_frames > 0 && (!m_hasPending || WritePending(endMs));
+    }
+    const bool framed = m_frames > 0;
+    bool ok = !m_failed && framed && (!m_hasPending || WritePending(endMs));
     ok = EGifCloseFile(m_file, nullptr) == GIF_OK && ok;
     m_file = nullptr;
-    return ok;
+    if (!ok) {
+        // A write that failed left its reason in the stream's error state and errno.
+        error = "cannot write " + files::Printable(m_path) + ": " +
+                (!framed                          ? "no frame"
+                 : std::ferror(m_output.Stream()) ? std::strerror(errno)
+                                                  : "the encoder failed");
+        m_output.Abandon();
+        return false;
+    }
+    return m_output.Commit(error);
 }
 
 } // namespace image

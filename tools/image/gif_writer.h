@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/pixels.h"
+#include "tools/files/output_file.h"
 
 #include <cstdint>
 #include <string>
@@ -19,18 +20,22 @@ public:
     GifWriter& operator=(const GifWriter&) = delete;
     ~GifWriter(); // abandons an unfinished file
 
-    // Starts a looping animation; the first frame fixes its size.
-    bool Open(const std::string& path);
+    // Starts a looping animation in a file that appears only complete (files::OutputFile);
+    // the first frame fixes its size. False with the reason in error.
+    bool Open(const std::string& path, std::string& error);
     // A frame shown from atMs on (milliseconds, never decreasing). Its delay is known, and it
     // is written, when the next frame or Close comes. Frames of another size than the first
     // are refused.
     bool AddFrame(const plat::PixelBuffer& pixels, const PALETTEENTRY* palette, int64_t atMs);
-    // Shows the last frame until endMs and finishes the file; false when it has no frame.
-    bool Close(int64_t endMs);
+    // Shows the last frame until endMs and finishes the file; false with the reason in error
+    // when it has no frame or a write failed, and then nothing is left of it.
+    bool Close(int64_t endMs, std::string& error);
 
 private:
     bool WritePending(int64_t untilMs);
 
+    files::OutputFile m_output;
+    std::string m_path;
     GifFileType* m_file = nullptr;
     int m_width = 0;
     int m_height = 0;

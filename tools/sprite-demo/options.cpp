@@ -2,15 +2,31 @@
 #include "options.h"
 
 #include "modes.h"
+#include "tools/files/printable.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 const char kUsage[] =
-    "usage: sprite-demo --bitmap FILE --mode T --alpha A [--x X] [--y Y] [--seed S] [--no-key] "
-    "[--png OUT] | sprite-demo --bitmap FILE --alpha A [...] --sheet OUT | sprite-demo --list\n"
-    "  without --png or --sheet the screen is shown in a window until a key or a click";
+    "usage: sprite-demo --bitmap FILE --mode T [--alpha A] [--x X] [--y Y] [--seed S] [--no-key]\n"
+    "                   [--png OUT]\n"
+    "       sprite-demo --bitmap FILE [--alpha A] [...] --sheet OUT\n"
+    "       sprite-demo --list | --help | --version\n"
+    "Draws a bitmap with one of the sprite layer's transition modes through the compositor.\n"
+    "  --bitmap FILE  the bitmap (BMP) to draw; its top-left pixel is the colour key\n"
+    "  --mode T       transition mode, 0 (none) to 31; --list names them\n"
+    "  --alpha A      opacity or progress of the transition, 0 to 1 (default 1)\n"
+    "  --x X, --y Y   where the bitmap's top-left corner lands (default 0, 0)\n"
+    "  --seed S       seed of the generator behind the dissolves (default 1)\n"
+    "  --no-key       draw the colour key's pixels too\n"
+    "  --png OUT      the 640 x 480 screen as PNG\n"
+    "  --sheet OUT    a PNG contact sheet of every mode, 8 to a row\n"
+    "Without --png or --sheet the screen is shown in a window until a key or a click.\n"
+    "Files appear only when complete. Exit status: 0 when done, 1 when the bitmap cannot be\n"
+    "loaded, the display cannot be made or a file cannot be written, 2 for a bad command line.\n";
 
 namespace {
 
@@ -39,13 +55,21 @@ constexpr int kMaxOffset = 1 << 20;
 bool ParseOptions(int argc, char** argv, Options* options, std::string* error) {
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
-        if (flag == "--list") {
-            options->list = true;
+        if (flag == "--list" || flag == "--help" || flag == "--version") {
+            (flag == "--list"   ? options->list
+             : flag == "--help" ? options->help
+                                : options->version) = true;
             continue;
         }
         if (flag == "--no-key") {
             options->colorKeyed = false;
             continue;
+        }
+        static const char* const kValued[] = {"--bitmap", "--png", "--sheet", "--mode",
+                                              "--alpha",  "--x",   "--y",     "--seed"};
+        if (std::find(std::begin(kValued), std::end(kValued), flag) == std::end(kValued)) {
+            *error = "unknown flag " + files::Printable(flag);
+            return false;
         }
         if (i + 1 >= argc) {
             *error = flag + " needs a value";
@@ -68,18 +92,15 @@ bool ParseOptions(int argc, char** argv, Options* options, std::string* error) {
             ok = ParseNumber(value, -kMaxOffset, kMaxOffset, &options->x);
         } else if (flag == "--y") {
             ok = ParseNumber(value, -kMaxOffset, kMaxOffset, &options->y);
-        } else if (flag == "--seed") {
+        } else { // --seed
             ok = ParseNumber(value, 0u, 0xFFFFFFFFu, &options->seed);
-        } else {
-            *error = "unknown flag " + flag;
-            return false;
         }
         if (!ok) {
-            *error = "bad value for " + flag + ": " + value;
+            *error = "bad value for " + flag + ": '" + files::Printable(value) + "'";
             return false;
         }
     }
-    if (options->list)
+    if (options->list || options->help || options->version)
         return true;
     // Without --png or --sheet the picture is shown in a window; both show one mode.
     const bool oneMode = !options->png.empty() || options->sheet.empty();

@@ -11,7 +11,9 @@ struct Options {
     int y = 0;
     unsigned seed = 1;
     bool colorKeyed = true;
-    bool list = false;
+    bool list = false;    // --list: the modes on standard output
+    bool help = false;    // --help: the usage on standard output
+    bool version = false; // --version
     std::string png;
     std::string sheet;
 };

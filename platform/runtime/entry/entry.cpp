@@ -1,11 +1,32 @@
-// The process entry: chooses a backend, builds the argument string and calls WinMain.
+// The process entry: answers --help and --version, chooses a backend, builds the argument
+// string and calls WinMain.
 #include <windows.h>
 
 #include "platform/runtime/command_line.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
+namespace {
+
+int Print(const char* program, const char* text) {
+    if (std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0)
+        return 0;
+    std::fprintf(stderr, "%s: cannot write to standard output: %s\n", program,
+                 std::strerror(errno));
+    return 1;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    // --help and --version alone are answered before anything starts: the platform and the
+    // program's WinMain never see these starts.
+    if (argc == 2)
+        if (const char* text = plat::ProgramText(argv[1]))
+            return Print(argv[0], text);
     plat::StartBackend();
     std::string line = plat::BuildCommandLine(argc, argv);
     std::vector<char> buffer(line.begin(), line.end());
