@@ -1,4 +1,4 @@
-// The program entry's pieces: the argument string and the choice of backend.
+// The program entry's argument string.
 #pragma once
 
 #include <string>
@@ -8,8 +8,5 @@ namespace plat {
 // The argument string as the GUI entry point receives it: the arguments after the program
 // name, separated by single spaces, each one that holds a space or is empty in double quotes.
 std::string BuildCommandLine(int argc, char** argv);
-
-// Picks the backend for a program run (defined by the backend-selection library it links).
-void StartBackend();
 
 } // namespace plat

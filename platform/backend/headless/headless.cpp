@@ -53,8 +53,11 @@ int64_t CalendarTime(void*) {
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
-const Backend kHeadless{"headless", nullptr, nullptr,  PumpInput, QueueEmpty,
-                        ReadClock,  CalendarTime, nullptr, nullptr, nullptr};
+const Backend kHeadless{.name = "headless",
+                        .pumpInput = PumpInput,
+                        .queueEmpty = QueueEmpty,
+                        .clock = ReadClock,
+                        .calendarTime = CalendarTime};
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The process entry: chooses a backend, builds the argument string and calls WinMain.
 #include <windows.h>
 
+#include "platform/backend/backend.h"
 #include "platform/runtime/command_line.h"
 
 #include <vector>
