@@ -2,7 +2,7 @@
 #include "platform/d3d/direct3d.h"
 
 #include "platform/core/calls.h"
-#include "platform/d3d/d3d_factory.h"
+#include "platform/d3d/direct3d_access.h"
 #include "platform/d3d/device.h"
 #include "platform/d3d/device_types.h"
 #include "platform/ddraw/surface_access.h"

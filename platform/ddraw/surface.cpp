@@ -7,7 +7,7 @@
 #include "platform/ddraw/clipper.h"
 #include "platform/ddraw/palette.h"
 #include "platform/ddraw/screen_mode.h"
-#include "platform/gdi/surface_dc.h"
+#include "platform/gdi/dc_access.h"
 
 #include <algorithm>
 #include <cstring>

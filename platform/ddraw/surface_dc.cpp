@@ -1,7 +1,7 @@
 // GDI device contexts over a surface's pixels.
 #include "platform/core/calls.h"
 #include "platform/ddraw/surface.h"
-#include "platform/gdi/surface_dc.h"
+#include "platform/gdi/dc_access.h"
 
 namespace plat::ddraw {
 

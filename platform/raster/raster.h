@@ -1,6 +1,19 @@
 // The software fixed-function pipeline behind Direct3D: whole state records in, pixels out.
 // The Direct3D front-end validates every argument and keeps the state; this layer trusts
 // its input record but never writes outside the buffers it is given.
+//
+// The stages of a draw, in order, and the files of each (pipeline.cpp runs them):
+//   skip      repeat_draw       a draw that repeats the last one on unwritten buffers
+//   set-up    draw_cache        set-up kept from draw to draw while its inputs hold
+//             pixel_setup       the pixel stage from the state record; formats, depth_test
+//   vertices  vertex_stage      transform to clip space; lighting, vertex_format, vector_math
+//   triangles triangle_stage    culling, clipping (clipper, clip_vertex), projection and
+//                               snapping to screen_vertex
+//   pixels    rasterizer        set-up and scan conversion with the top-left rule; planes,
+//                               triangle_bounds, pixel_pack, texture_sampler; small_triangle
+//                               for the particles' few-pixel triangles
+//   clears    clear             colour and depth, and what is known of their fills
+// Limits and precisions are in raster_config.h; same_bytes.h compares the caches' inputs.
 #pragma once
 
 #include <d3d.h>

@@ -2,17 +2,13 @@
 #include "platform/testapi/platform_test.h"
 
 #include "platform/backend/backend.h"
-#include "platform/backend/headless/headless.h"
+#include "platform/backend/headless/headless_access.h"
 #include "platform/core/calls.h"
 #include "platform/core/com_object.h"
 #include "platform/core/screen.h"
-#include "platform/win32/win32_state.h"
+#include "platform/win32/window_access.h"
 
 #include <cstdlib>
-
-namespace plat {
-void ResetScreen();
-} // namespace plat
 
 namespace plat::test {
 

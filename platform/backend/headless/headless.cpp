@@ -1,7 +1,7 @@
 // The headless backend: no window; the primary surface stays in memory for tests and tools.
 // The clock is virtual (set and advanced by the test API, optionally ticking whenever the
 // message loop finds its queue empty) or real; input is only what was scripted.
-#include "platform/backend/headless/headless.h"
+#include "platform/backend/headless/headless_access.h"
 
 #include "platform/backend/backend.h"
 
