@@ -3,6 +3,7 @@
 // colour and depth that starts every frame.
 #include "platform/d3d/device_state.h"
 #include "platform/raster/raster.h"
+#include "tests/support/plain_targets.h"
 
 #include <benchmark/benchmark.h>
 
@@ -87,13 +88,14 @@ struct Frame {
         }
     }
 
+    // Nothing known of the pixels: every pixel is cleared and no tile is marked.
     void Clear() {
-        plat::raster::Clear({&color, &depth, nullptr}, state.viewport, 0, nullptr,
+        plat::raster::Clear(PlainTargets(color, &depth), state.viewport, 0, nullptr,
                             D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x00000022, 1.0f, 0);
     }
 
     void Draw() {
-        plat::raster::Targets targets{&color, &depth, nullptr};
+        const PlainTargets targets(color, &depth);
         plat::raster::Primitive particle{kMeshFormat, kParticle, 3, kIndices, 3};
         for (int r = 0; r < kRockets; ++r) {
             state.material = materials[r];

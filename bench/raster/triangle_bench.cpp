@@ -3,6 +3,7 @@
 #include "platform/d3d/device_state.h"
 #include "platform/raster/pixel_setup.h"
 #include "platform/raster/rasterizer.h"
+#include "tests/support/plain_targets.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,7 +52,7 @@ void BM_SmallTriangles(benchmark::State& state) {
     plat::raster::State record = plat::d3d::DeviceState(color, true).Record();
     record.renderState[D3DRENDERSTATE_DITHERENABLE] = TRUE;
     plat::raster::PixelSetup setup;
-    if (!plat::raster::PreparePixels(record, {&color, &depth, nullptr}, setup)) {
+    if (!plat::raster::PreparePixels(record, PlainTargets(color, &depth), setup)) {
         state.SkipWithError("no pixel set-up");
         return;
     }

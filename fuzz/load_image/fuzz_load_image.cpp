@@ -1,7 +1,7 @@
 // libFuzzer target: LoadImageA on any file content, then the bitmap drawn into a 16-bit
 // surface DC the way the surface cache loads bitmaps.
 #include "platform/core/pixels.h"
-#include "platform/gdi/surface_dc.h"
+#include "platform/gdi/dc_access.h"
 
 #include <windows.h>
 

@@ -4,7 +4,7 @@
 // window is open; a packet that does not parse gets no answer at all.
 #include "platform/backend/window_channel/window_channel.h"
 #include "platform/testapi/platform_test.h"
-#include "platform/win32/window_manager.h"
+#include "platform/win32/window_access.h"
 
 #include <windows.h>
 

@@ -1,8 +1,6 @@
 // Trace, call counts and failure injection behind plat::Enter.
 #include "platform/core/calls.h"
 
-#include "platform/testapi/platform_test.h"
-
 #include <bit>
 #include <cstdarg>
 #include <cstdint>
@@ -73,7 +71,7 @@ struct NameHash {
 
 struct CallState {
     bool tracing = false;
-    std::vector<test::TraceEntry> trace;
+    std::vector<gate::TraceEntry> trace;
     // In first-call order; a deque, so that the address table's pointers stay valid.
     std::deque<std::pair<std::string, int>> counts;
     // Names at addresses not seen before are looked up by their text: one counter a name.
@@ -154,6 +152,41 @@ bool EnterWatched(const char* op, const char* format, ...) {
     return !s.failures.empty() && ShouldFail(s, op);
 }
 
+void ArmFailure(const std::string& op, int nth, bool persistent) {
+    State().failures.push_back({op, nth < 1 ? 1 : nth, persistent});
+    Rewatch(State());
+}
+
+void DisarmFailures() {
+    State().failures.clear();
+    Rewatch(State());
+}
+
+std::vector<std::pair<std::string, int>> Counts() {
+    const CallState& s = State();
+    return {s.counts.begin(), s.counts.end()};
+}
+
+void SetTracing(bool on) {
+    State().tracing = on;
+    Rewatch(State());
+}
+
+std::vector<TraceEntry>& Trace() {
+    return State().trace;
+}
+
+void ResetCalls() {
+    CallState& s = State();
+    s.tracing = false;
+    s.trace.clear();
+    s.counts.clear();
+    s.countIndex.clear();
+    s.byAddress.Clear();
+    s.failures.clear();
+    Rewatch(s);
+}
+
 } // namespace gate
 
 bool Tracing() {
@@ -182,59 +215,6 @@ void RegisterReset(std::function<void()> reset) {
 void RunResets() {
     for (auto& reset : Resets())
         reset();
-}
-
-namespace test {
-
-void FailCall(const std::string& op, int nth, bool persistent) {
-    State().failures.push_back({op, nth < 1 ? 1 : nth, persistent});
-    Rewatch(State());
-}
-
-void ClearFailures() {
-    State().failures.clear();
-    Rewatch(State());
-}
-
-std::vector<std::pair<std::string, int>> CallCounts() {
-    const CallState& s = State();
-    return {s.counts.begin(), s.counts.end()};
-}
-
-void StartTrace() {
-    State().tracing = true;
-    Rewatch(State());
-}
-void StopTrace() {
-    State().tracing = false;
-    Rewatch(State());
-}
-
-std::vector<TraceEntry> TakeTrace() {
-    std::vector<TraceEntry> out;
-    out.swap(State().trace);
-    return out;
-}
-
-std::vector<TraceEntry> TraceOf(const std::string& op) {
-    std::vector<TraceEntry> out;
-    for (const auto& e : State().trace)
-        if (e.op == op)
-            out.push_back(e);
-    return out;
-}
-
-} // namespace test
-
-void ResetCalls() {
-    CallState& s = State();
-    s.tracing = false;
-    s.trace.clear();
-    s.counts.clear();
-    s.countIndex.clear();
-    s.byAddress.Clear();
-    s.failures.clear();
-    Rewatch(s);
 }
 
 } // namespace plat

@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace plat {
 
@@ -59,6 +61,19 @@ inline void Count(const char* op) {
 // Counts, records op with the printf-style arguments when tracing, and tells whether this
 // call is to fail.
 bool EnterWatched(const char* op, const char* format, ...);
+
+// What the test API's failure, count and trace calls work on.
+// The nth call of op from now fails (nth below 1 counts as 1); with persistent, every later
+// one too.
+void ArmFailure(const std::string& op, int nth, bool persistent);
+void DisarmFailures();
+// How often each operation has been entered, in first-call order.
+std::vector<std::pair<std::string, int>> Counts();
+void SetTracing(bool on);
+// The calls recorded since tracing started, less those taken.
+std::vector<TraceEntry>& Trace();
+// No counts, failures or trace, tracing off: as in a new process.
+void ResetCalls();
 
 } // namespace gate
 

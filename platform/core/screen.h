@@ -12,6 +12,8 @@ void PublishScreen(const PixelBuffer* primary, const PALETTEENTRY* palette);
 const PixelBuffer* CurrentScreen();
 const PALETTEENTRY* CurrentScreenPalette();
 int ScreenPresentCount();
+// No screen and no presents counted, as in a new process (for the test API's Reset).
+void ResetScreen();
 
 // Counters of live GDI objects, kept by the GDI service for the test API.
 void AdjustLiveGdiObjects(int delta);

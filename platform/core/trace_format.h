@@ -1,10 +1,17 @@
-// The format of a traced call's arguments, checked at compile time against their types.
+// What the trace of platform calls records, and the format of a traced call's arguments,
+// checked at compile time against their types.
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <type_traits>
 
 namespace plat::gate {
+
+struct TraceEntry {
+    std::string op;   // "IDirectDraw7::SetCooperativeLevel"
+    std::string args; // the operation's own formatting of its arguments
+};
 
 // A printf format that takes Args, as the compiler checks a printf call's: Enter hands its
 // arguments to the formatter only when tracing, so the check is made here, at the call.

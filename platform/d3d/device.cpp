@@ -4,6 +4,7 @@
 #include "platform/core/calls.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace plat::d3d {
 
@@ -18,20 +19,12 @@ bool IndicesBelow(const WORD* indices, DWORD count, DWORD vertexCount) {
     return count == 0 || highest < vertexCount;
 }
 
-// What this device knows a surface holds, forgotten when another writer wrote it since.
-KnownFill* CurrentFill(KnownFill& fill, ddraw::WriteCount& writes) {
-    if (fill.writes != writes.Look())
-        fill.known = false;
-    return &fill;
-}
-
 } // namespace
 
 Device::Device(IDirect3D7* parent, IDirectDrawSurface7* target)
     : m_parent(parent), m_target(target), m_targetSurface(*ddraw::OwnSurface(target)),
-      m_targetWrites(ddraw::SurfaceWrites(m_targetSurface)),
-      m_targetFill(ddraw::SurfaceFill(m_targetSurface)), m_color(ddraw::SurfacePixels(target)),
-      m_state(*m_color, ddraw::AttachedZBuffer(target) != nullptr) {
+      m_color(ddraw::SurfaceMemoryOf(m_targetSurface)),
+      m_state(m_color.Pixels(), ddraw::AttachedZBuffer(target) != nullptr) {
     m_parent->AddRef();
     m_target->AddRef();
 }
@@ -75,33 +68,19 @@ HRESULT Device::EndScene() {
     return D3D_OK;
 }
 
-inline HRESULT Device::Buffers(raster::Targets& out) {
+inline HRESULT Device::Usable() {
     if (ddraw::SurfaceIsLost(m_targetSurface))
         return DDERR_SURFACELOST;
     if (!m_depth) {
         if (IDirectDrawSurface7* z = ddraw::AttachedZBuffer(m_target)) {
-            PixelBuffer* depth = ddraw::SurfacePixels(z);
+            const PixelBuffer* depth = ddraw::SurfacePixels(z);
             if (!depth || !raster::SupportsDepthBuffer(*depth))
                 return DDERR_INVALIDPIXELFORMAT;
-            m_depth = depth;
-            m_depthSurface = ddraw::OwnSurface(z);
-            m_depthWrites = &ddraw::SurfaceWrites(*m_depthSurface);
-            m_depthFill = &ddraw::SurfaceFill(*m_depthSurface);
+            m_depth = ddraw::SurfaceMemoryOf(z);
             m_targetsChanged = true;
         }
     }
-    out.color = m_color;
-    out.depth = m_depth;
-    out.texture = m_textures[0].pixels;
     return D3D_OK;
-}
-
-inline Device::Versions Device::CurrentVersions() {
-    Versions v;
-    v.color = m_targetWrites.Look();
-    v.depth = m_depthWrites ? m_depthWrites->Look() : 0;
-    v.texture = m_textures[0].writes ? m_textures[0].writes->Look() : 0;
-    return v;
 }
 
 HRESULT Device::Clear(DWORD count, LPD3DRECT rects, DWORD flags, D3DCOLOR color, D3DVALUE z,
@@ -112,29 +91,26 @@ HRESULT Device::Clear(DWORD count, LPD3DRECT rects, DWORD flags, D3DCOLOR color,
     constexpr DWORD kKnown = D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL;
     if ((count && !rects) || !flags || (flags & ~kKnown))
         return DDERR_INVALIDPARAMS;
-    raster::Targets targets;
-    if (HRESULT hr = Buffers(targets); hr != D3D_OK)
+    if (HRESULT hr = Usable(); hr != D3D_OK)
         return hr;
-    if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && !targets.depth)
+    const bool depth = flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL);
+    if (depth && !m_depth)
         return D3DERR_ZBUFFER_NOTPRESENT;
-    if ((flags & D3DCLEAR_STENCIL) && !(targets.depth->format.dwFlags & DDPF_STENCILBUFFER))
+    if ((flags & D3DCLEAR_STENCIL) && !(m_depth->Pixels().format.dwFlags & DDPF_STENCILBUFFER))
         return DDERR_INVALIDPARAMS;
+    std::optional<SurfaceWrite> colorWrite, depthWrite;
     if (flags & D3DCLEAR_TARGET) {
         const D3DVIEWPORT7& v = m_state.Viewport();
-        const bool whole = count == 0 && v.dwX == 0 && v.dwY == 0 &&
-                           static_cast<int>(v.dwWidth) == m_color->width &&
-                           static_cast<int>(v.dwHeight) == m_color->height;
-        ddraw::SurfaceWillChange(m_targetSurface, whole);
-        targets.colorFill = CurrentFill(m_targetFill, m_targetWrites);
+        const PixelBuffer& pixels = m_color.Pixels();
+        colorWrite.emplace(m_color, count == 0 && v.dwX == 0 && v.dwY == 0 &&
+                                        static_cast<int>(v.dwWidth) == pixels.width &&
+                                        static_cast<int>(v.dwHeight) == pixels.height);
     }
-    const bool depth = flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL);
     if (depth)
-        targets.depthFill = CurrentFill(*m_depthFill, *m_depthWrites);
+        depthWrite.emplace(*m_depth);
+    raster::Targets targets{colorWrite ? &*colorWrite : nullptr,
+                            depthWrite ? &*depthWrite : nullptr};
     raster::Clear(targets, m_state.Viewport(), count, rects, flags, color, z, stencil);
-    if (flags & D3DCLEAR_TARGET)
-        targets.colorFill->writes = ddraw::SurfaceChanged(m_targetSurface);
-    if (depth)
-        targets.depthFill->writes = ddraw::SurfaceChanged(*m_depthSurface);
     return D3D_OK;
 }
 
@@ -158,27 +134,19 @@ HRESULT Device::Clear(DWORD count, LPD3DRECT rects, DWORD flags, D3DCOLOR color,
         return DDERR_INVALIDPARAMS;
     if (count == 0)
         return D3D_OK;
-    raster::Targets targets;
-    if (HRESULT hr = Buffers(targets); hr != D3D_OK)
+    if (HRESULT hr = Usable(); hr != D3D_OK)
         return hr;
-    targets.untouched = !m_targetsChanged && m_drawnVersions == CurrentVersions();
-    if (!targets.untouched)
-        ddraw::SurfaceWillChange(m_targetSurface);
-    targets.colorFill = CurrentFill(m_targetFill, m_targetWrites);
-    targets.depthFill = m_depthFill ? CurrentFill(*m_depthFill, *m_depthWrites) : nullptr;
-    if (!m_pipeline.Draw(m_state.Record(), targets, p,
-                         m_state.TakeChanges() |
-                             (m_targetsChanged ? raster::kTargetsChanged : raster::kNoChanges)))
-        return D3D_OK;
-    m_targetsChanged = false;
-    // The Z-buffer may be another device's too. The texture may be the target itself, so its
-    // version is read after the writes. The fills stay known with the tiles marked.
-    Versions drawn;
-    drawn.color = targets.colorFill->writes = ddraw::SurfaceChanged(m_targetSurface);
-    drawn.depth =
-        m_depthSurface ? targets.depthFill->writes = ddraw::SurfaceChanged(*m_depthSurface) : 0;
-    drawn.texture = m_textures[0].writes ? m_textures[0].writes->Look() : 0;
-    m_drawnVersions = drawn;
+    // The Z-buffer may be another device's too, and the texture may be the target itself: the
+    // pipeline tells from their write counts whether anyone else wrote them since its last draw.
+    SurfaceWrite color(m_color);
+    std::optional<SurfaceWrite> depth;
+    if (m_depth)
+        depth.emplace(*m_depth);
+    const raster::Targets targets{&color, depth ? &*depth : nullptr, m_textures[0].memory};
+    if (m_pipeline.Draw(m_state.Record(), targets, p,
+                        m_state.TakeChanges() |
+                            (m_targetsChanged ? raster::kTargetsChanged : raster::kNoChanges)))
+        m_targetsChanged = false;
     return D3D_OK;
 }
 

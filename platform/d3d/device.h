@@ -11,7 +11,6 @@
 #include <d3d.h>
 
 #include <cstdint>
-#include <optional>
 
 namespace plat::d3d {
 
@@ -57,21 +56,11 @@ public:
 private:
     struct Texture {
         IDirectDrawSurface7* surface = nullptr; // one reference
-        const PixelBuffer* pixels = nullptr;    // the surface's memory
-        ddraw::WriteCount* writes = nullptr;    // the surface's
+        SurfaceMemory* memory = nullptr;        // the surface's
     };
 
-    // The surface versions of the target, its Z-buffer and the stage 0 texture: equal ones
-    // mean that nobody wrote any of them in between.
-    struct Versions {
-        uint64_t color = 0, depth = 0, texture = 0;
-        bool operator==(const Versions&) const = default;
-    };
-    Versions CurrentVersions();
-
-    // The memory of the target, its Z-buffer and the stage 0 texture; an error result when
-    // the target is lost or its Z-buffer cannot be drawn with.
-    HRESULT Buffers(raster::Targets& out);
+    // An error result when the target is lost or its Z-buffer cannot be drawn with.
+    HRESULT Usable();
     // The checks and the drawing shared by both draw calls.
     HRESULT Draw(D3DPRIMITIVETYPE type, const raster::Primitive& primitive, bool indexed);
 
@@ -80,19 +69,12 @@ private:
     // A surface keeps its memory, size and format for life, and a Z-buffer once attached stays
     // with the target, which the device holds: each is looked up once.
     ddraw::Surface& m_targetSurface;
-    ddraw::WriteCount& m_targetWrites;
-    KnownFill& m_targetFill;
-    PixelBuffer* m_color;
-    PixelBuffer* m_depth = nullptr; // null until a usable Z-buffer is found
-    ddraw::Surface* m_depthSurface = nullptr;
-    ddraw::WriteCount* m_depthWrites = nullptr;
-    KnownFill* m_depthFill = nullptr;
+    SurfaceMemory& m_color;
+    SurfaceMemory* m_depth = nullptr; // null until a usable Z-buffer is found
     Texture m_textures[raster::kMaxTextureStages];
     DeviceState m_state;
     raster::Pipeline m_pipeline;
-    bool m_targetsChanged = true; // Buffers' result is not the one m_pipeline drew into last
-    // The versions as m_pipeline's last draw left them; none before it has drawn.
-    std::optional<Versions> m_drawnVersions;
+    bool m_targetsChanged = true; // the buffers are not the ones m_pipeline drew into last
     StridePrefetch m_nextVertices, m_nextIndices; // the next draw's arrays, guessed
     bool m_inScene = false;
 };

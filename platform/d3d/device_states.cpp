@@ -34,7 +34,7 @@ HRESULT Device::SetViewport(LPD3DVIEWPORT7 viewport) {
         return DDERR_GENERIC;
     if (!viewport)
         return DDERR_INVALIDPARAMS;
-    return m_state.SetViewport(*viewport, *m_color);
+    return m_state.SetViewport(*viewport, m_color.Pixels());
 }
 
 HRESULT Device::GetViewport(LPD3DVIEWPORT7 viewport) {
@@ -144,8 +144,7 @@ HRESULT Device::SetTexture(DWORD stage, LPDIRECTDRAWSURFACE7 texture) {
     }
     if (m_textures[stage].surface)
         m_textures[stage].surface->Release();
-    m_textures[stage] = {texture, pixels,
-                         texture ? &ddraw::SurfaceWrites(*ddraw::OwnSurface(texture)) : nullptr};
+    m_textures[stage] = {texture, ddraw::SurfaceMemoryOf(texture)};
     // A texture released here may leave its address to a new one.
     m_targetsChanged = true;
     return D3D_OK;

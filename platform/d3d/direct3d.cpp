@@ -2,7 +2,7 @@
 #include "platform/d3d/direct3d.h"
 
 #include "platform/core/calls.h"
-#include "platform/d3d/d3d_factory.h"
+#include "platform/d3d/direct3d_access.h"
 #include "platform/d3d/device.h"
 #include "platform/d3d/device_types.h"
 #include "platform/ddraw/surface_access.h"
@@ -60,7 +60,7 @@ HRESULT Direct3D::CreateDevice(REFCLSID deviceType, LPDIRECTDRAWSURFACE7 renderT
         return DDERR_INVALIDPARAMS;
     if (!machine().deviceCreatable[static_cast<int>(type)])
         return D3DERR_INVALID_DEVICE;
-    PixelBuffer* pixels = ddraw::SurfacePixels(renderTarget);
+    const PixelBuffer* pixels = ddraw::SurfacePixels(renderTarget);
     if (!pixels)
         return DDERR_INVALIDPARAMS;
     if (!(ddraw::SurfaceCaps(renderTarget) & DDSCAPS_3DDEVICE))

@@ -2,7 +2,7 @@
 #include "platform/ddraw/clipper.h"
 
 #include "platform/core/calls.h"
-#include "platform/win32/window_manager.h"
+#include "platform/win32/window_access.h"
 
 #include <climits>
 

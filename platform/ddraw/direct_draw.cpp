@@ -2,7 +2,7 @@
 #include "platform/ddraw/direct_draw.h"
 
 #include "platform/core/calls.h"
-#include "platform/d3d/d3d_factory.h"
+#include "platform/d3d/direct3d_access.h"
 #include "platform/ddraw/clipper.h"
 #include "platform/ddraw/palette.h"
 #include "platform/ddraw/screen_mode.h"

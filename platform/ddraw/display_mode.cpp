@@ -2,7 +2,7 @@
 #include "platform/core/calls.h"
 #include "platform/ddraw/direct_draw.h"
 #include "platform/ddraw/screen_mode.h"
-#include "platform/win32/window_manager.h"
+#include "platform/win32/window_access.h"
 
 namespace plat::ddraw {
 

@@ -5,7 +5,7 @@
 #include "platform/core/calls.h"
 #include "platform/core/machine.h"
 #include "platform/core/pixels.h"
-#include "platform/win32/window_manager.h"
+#include "platform/win32/window_access.h"
 
 namespace plat::ddraw {
 

@@ -7,7 +7,7 @@
 #include "platform/ddraw/clipper.h"
 #include "platform/ddraw/palette.h"
 #include "platform/ddraw/screen_mode.h"
-#include "platform/gdi/surface_dc.h"
+#include "platform/gdi/dc_access.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,6 +19,7 @@ Surface::Surface(std::shared_ptr<Device> device, const SurfaceRequest& request)
       m_videoBytes(request.videoBytes), m_srcKey(request.srcKey), m_destKey(request.destKey) {
     m_pixels.Allocate(request.width, request.height, request.format);
     m_device->surfaces.push_back(this);
+    m_memory.HearWrites(IsPrimary());
     if (IsPrimary()) {
         m_device->primary = this;
         Changed();
@@ -128,10 +129,9 @@ HRESULT Surface::Restore() {
             !SameFormat(m_pixels.format, CurrentFormat()))
             return DDERR_WRONGMODE;
     }
-    Touch(true);
-    std::fill(m_pixels.bytes.begin(), m_pixels.bytes.end(), uint8_t{0});
+    SurfaceWrite write(m_memory, true);
+    std::fill(write.Pixels().bytes.begin(), write.Pixels().bytes.end(), uint8_t{0});
     m_lost = false;
-    Changed();
     return DD_OK;
 }
 
@@ -148,7 +148,11 @@ const PALETTEENTRY* Surface::Colours() const {
 }
 
 void Surface::Changed() {
-    m_writes.Add();
+    m_memory.Changed();
+    Written();
+}
+
+void Surface::Written() {
     if (!IsPrimary())
         return;
     const bool indexed = (m_pixels.format.dwFlags & DDPF_PALETTEINDEXED8) != 0;

@@ -4,8 +4,8 @@
 
 #include "platform/core/com_object.h"
 #include "platform/core/pixels.h"
+#include "platform/core/surface_write.h"
 #include "platform/ddraw/device.h"
-#include "platform/ddraw/write_count.h"
 
 #include <memory>
 #include <optional>
@@ -29,7 +29,7 @@ struct SurfaceRequest {
     std::optional<DDCOLORKEY> destKey;
 };
 
-class Surface final : public ComObject<IDirectDrawSurface7> {
+class Surface final : public ComObject<IDirectDrawSurface7>, private SurfaceOwner {
 public:
     Surface(std::shared_ptr<Device> device, const SurfaceRequest& request);
     ~Surface() override;
@@ -79,13 +79,12 @@ public:
     Surface* ZBuffer() const;
     // The result that stops a pixel operation on this surface: lost or busy; DD_OK when free.
     HRESULT Usable() const;
-    // The pixels changed: a primary surface is shown again.
+    // The pixels changed without a SurfaceWrite (or the palette that shows them did): a
+    // primary surface is shown again.
     void Changed();
-    // The count of the changes of the pixels.
-    WriteCount& Writes() { return m_writes; }
-    // What the Direct3D device knows the pixels hold, while the write count is the one it
-    // noted; it goes with the pixels when they are handed over.
-    KnownFill& Fill() { return m_fill; }
+    // The pixels with their write count and what is known of them; every write outside the
+    // surface's own calls goes through it.
+    SurfaceMemory& Memory() { return m_memory; }
 
     // A copy of a whole surface onto the whole primary surface hands the source's memory over
     // instead: the primary holds the source's pixels, and the source takes them back (a copy)
@@ -102,10 +101,8 @@ public:
     void Touch(bool whole = false);
 
 private:
-    // Whether the known fill holds for the pixels now; and the same after a change that left
-    // them as they were (a hand-over), noted at the new count.
-    bool FillHolds() { return m_fill.known && m_fill.writes == m_writes.Look(); }
-    void NoteFill(bool holds);
+    void BeforeUse(bool whole) override { Touch(whole); }
+    void Written() override;
 
     // The 256 colours that go with the pixels at 8 bits: the palette's, else the system's.
     const PALETTEENTRY* Colours() const;
@@ -119,9 +116,8 @@ private:
     DWORD m_caps;
     DWORD m_textureStage;
     size_t m_videoBytes;
+    SurfaceMemory m_memory{m_pixels, this}; // open while m_locked or m_dc
     bool m_lost = false;
-    WriteCount m_writes; // open while m_locked or m_dc
-    KnownFill m_fill;
     bool m_locked = false;
     HDC m_dc = nullptr;
     std::optional<DDCOLORKEY> m_srcKey;

@@ -5,12 +5,17 @@
 
 namespace plat::ddraw {
 
-PixelBuffer* SurfacePixels(IDirectDrawSurface7* surface) {
+const PixelBuffer* SurfacePixels(IDirectDrawSurface7* surface) {
     Surface* s = Surface::From(surface);
     if (!s)
         return nullptr;
     s->Touch();
     return &s->Pixels();
+}
+
+SurfaceMemory* SurfaceMemoryOf(IDirectDrawSurface7* surface) {
+    Surface* s = Surface::From(surface);
+    return s ? &s->Memory() : nullptr;
 }
 
 IDirectDrawSurface7* AttachedZBuffer(IDirectDrawSurface7* surface) {
@@ -28,11 +33,6 @@ bool SurfaceIsLost(IDirectDrawSurface7* surface) {
     return s && SurfaceIsLost(*s);
 }
 
-void SurfaceChanged(IDirectDrawSurface7* surface) {
-    if (Surface* s = Surface::From(surface))
-        SurfaceChanged(*s);
-}
-
 Surface* OwnSurface(IDirectDrawSurface7* surface) {
     return Surface::From(surface);
 }
@@ -41,21 +41,8 @@ bool SurfaceIsLost(const Surface& surface) {
     return surface.Lost();
 }
 
-uint64_t SurfaceChanged(Surface& surface) {
-    surface.Changed();
-    return surface.Writes().Look();
-}
-
-void SurfaceWillChange(Surface& surface, bool whole) {
-    surface.Touch(whole);
-}
-
-WriteCount& SurfaceWrites(Surface& surface) {
-    return surface.Writes();
-}
-
-KnownFill& SurfaceFill(Surface& surface) {
-    return surface.Fill();
+SurfaceMemory& SurfaceMemoryOf(Surface& surface) {
+    return surface.Memory();
 }
 
 } // namespace plat::ddraw

@@ -42,9 +42,8 @@ HRESULT Surface::CopyFrom(const RECT& destRect, const RECT& clip, Surface& src, 
     if (wholeCopy && src.LendTo(*this))
         return DD_OK;
     src.Touch();
-    Touch();
-    CopyPixels(m_pixels, destRect, clip, src.m_pixels, srcRect, keys);
-    Changed();
+    SurfaceWrite write(m_memory);
+    CopyPixels(write.Pixels(), destRect, clip, src.m_pixels, srcRect, keys);
     return DD_OK;
 }
 
@@ -91,9 +90,8 @@ HRESULT Surface::Blt(LPRECT destRect, LPDIRECTDRAWSURFACE7 source, LPRECT srcRec
     }
 
     if (fill) {
-        Touch(SameRect(clip, WholeRect(m_pixels)));
-        FillPixels(m_pixels, clip, fx->dwFillColor & PixelMask(m_pixels.format));
-        Changed();
+        SurfaceWrite write(m_memory, SameRect(clip, WholeRect(m_pixels)));
+        FillPixels(write.Pixels(), clip, fx->dwFillColor & PixelMask(m_pixels.format));
         return DD_OK;
     }
     return CopyFrom(to, clip, *src, from, flags & DDBLT_KEYSRC, flags & DDBLT_KEYDEST);

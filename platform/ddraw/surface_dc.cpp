@@ -1,7 +1,7 @@
 // GDI device contexts over a surface's pixels.
 #include "platform/core/calls.h"
 #include "platform/ddraw/surface.h"
-#include "platform/gdi/surface_dc.h"
+#include "platform/gdi/dc_access.h"
 
 namespace plat::ddraw {
 
@@ -20,7 +20,7 @@ HRESULT Surface::GetDC(HDC* dc) {
     m_dc = gdi::CreateSurfaceDC(&m_pixels, indexed ? Colours() : nullptr);
     if (!m_dc)
         return DDERR_CANTCREATEDC;
-    m_writes.SetOpen(true);
+    m_memory.SetOpen(true);
     *dc = m_dc;
     return DD_OK;
 }
@@ -34,7 +34,7 @@ HRESULT Surface::ReleaseDC(HDC dc) {
         return DDERR_INVALIDPARAMS;
     gdi::DeleteSurfaceDC(m_dc);
     m_dc = nullptr;
-    m_writes.SetOpen(m_locked);
+    m_memory.SetOpen(m_locked);
     Changed();
     return DD_OK;
 }

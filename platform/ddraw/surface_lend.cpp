@@ -17,30 +17,27 @@ bool Surface::LendTo(Surface& primary) {
         return false;
     // Lent before and neither touched since: the primary holds these pixels already.
     if (m_lentTo == &primary) {
-        const bool holds = primary.FillHolds();
+        const bool holds = primary.m_memory.FillHolds();
         primary.Changed();
-        primary.NoteFill(holds);
+        primary.m_memory.NoteFill(holds);
         return true;
     }
     Touch();
     primary.Touch(true);
-    const bool mine = FillHolds(), theirs = primary.FillHolds();
+    const bool mine = m_memory.FillHolds(), theirs = primary.m_memory.FillHolds();
     m_pixels.bytes.swap(primary.m_pixels.bytes);
-    std::swap(m_fill, primary.m_fill);
+    std::swap(m_memory.Fill(), primary.m_memory.Fill());
     m_lentTo = &primary;
     primary.m_holdsFor = this;
+    m_memory.HearUse(true);
+    primary.m_memory.HearUse(true);
     // The memory under the pixels changed: readers that compare write counts look again, and
     // the Direct3D device takes the pixels back before it draws.
-    m_writes.Add();
+    m_memory.Changed();
     primary.Changed();
-    NoteFill(theirs);
-    primary.NoteFill(mine);
+    m_memory.NoteFill(theirs);
+    primary.m_memory.NoteFill(mine);
     return true;
-}
-
-void Surface::NoteFill(bool holds) {
-    m_fill.known = holds;
-    m_fill.writes = m_writes.Look();
 }
 
 void Surface::Touch(bool whole) {
@@ -51,12 +48,14 @@ void Surface::Touch(bool whole) {
         return;
     if (!whole) {
         std::memcpy(m_pixels.bytes.data(), m_lentTo->m_pixels.bytes.data(), m_pixels.bytes.size());
-        const bool holds = m_lentTo->FillHolds();
-        m_fill = m_lentTo->m_fill;
-        NoteFill(holds);
+        const bool holds = m_lentTo->m_memory.FillHolds();
+        m_memory.Fill() = m_lentTo->m_memory.Fill();
+        m_memory.NoteFill(holds);
     }
     m_lentTo->m_holdsFor = nullptr;
+    m_lentTo->m_memory.HearUse(false);
     m_lentTo = nullptr;
+    m_memory.HearUse(false);
 }
 
 } // namespace plat::ddraw

@@ -29,7 +29,7 @@ HRESULT Surface::Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD flags, HANDLE ev
     desc->lpSurface =
         m_pixels.Row(area.top) + static_cast<size_t>(area.left) * BytesPerPixel(m_pixels.format);
     m_locked = true;
-    m_writes.SetOpen(true);
+    m_memory.SetOpen(true);
     return DD_OK;
 }
 
@@ -39,7 +39,7 @@ HRESULT Surface::Unlock(LPRECT rect) {
     if (!m_locked)
         return DDERR_NOTLOCKED;
     m_locked = false;
-    m_writes.SetOpen(m_dc != nullptr);
+    m_memory.SetOpen(m_dc != nullptr);
     Changed();
     return DD_OK;
 }

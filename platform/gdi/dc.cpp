@@ -1,8 +1,8 @@
 // Device contexts: the screen's, memory DCs and DCs over surface pixels.
 #include "platform/core/calls.h"
 #include "platform/gdi/gdi_object.h"
-#include "platform/gdi/surface_dc.h"
-#include "platform/win32/window_manager.h"
+#include "platform/gdi/dc_access.h"
+#include "platform/win32/window_access.h"
 
 #include <cstring>
 #include <new>

@@ -57,7 +57,7 @@ void Fill(PixelBuffer& buffer, const Box& box, uint32_t mask, uint32_t value) {
 // known value leaves it known (and of the whole buffer, with no tile drawn), any other forgets.
 class BufferClear {
 public:
-    BufferClear(PixelBuffer& buffer, KnownFill* fill, uint32_t mask, uint32_t value)
+    BufferClear(PixelBuffer& buffer, KnownFill& fill, uint32_t mask, uint32_t value)
         : m_buffer(buffer), m_fill(fill), m_value(value & WordMask(buffer)),
           m_mask(mask & WordMask(buffer)) {}
 
@@ -68,17 +68,15 @@ public:
         const bool every = m_mask == WordMask(m_buffer);
         const bool whole = every && SameBox(box, Bounds(m_buffer));
         if (whole && Known())
-            FillDrawn(m_buffer, m_fill->drawn, m_value);
+            FillDrawn(m_buffer, m_fill.drawn, m_value);
         else
             plat::raster::Fill(m_buffer, box, m_mask, m_value);
-        if (!m_fill)
-            return;
         if (whole) {
-            m_fill->known = true;
-            m_fill->value = m_value;
-            m_fill->drawn.Reset(m_buffer.width, m_buffer.height);
+            m_fill.known = true;
+            m_fill.value = m_value;
+            m_fill.drawn.Reset(m_buffer.width, m_buffer.height);
         } else if (!(every && Known())) {
-            m_fill->known = false;
+            m_fill.known = false;
         }
     }
 
@@ -89,10 +87,10 @@ private:
     static bool SameBox(const Box& a, const Box& b) {
         return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
     }
-    bool Known() const { return m_fill && m_fill->known && m_fill->value == m_value; }
+    bool Known() const { return m_fill.known && m_fill.value == m_value; }
 
     PixelBuffer& m_buffer;
-    KnownFill* m_fill;
+    KnownFill& m_fill;
     uint32_t m_value, m_mask;
 };
 
@@ -107,7 +105,7 @@ void Clear(const Targets& targets, const D3DVIEWPORT7& viewport, DWORD count, co
     Box area{viewport.dwX, viewport.dwY, static_cast<int64_t>(viewport.dwX) + viewport.dwWidth,
              static_cast<int64_t>(viewport.dwY) + viewport.dwHeight};
     DepthLayout depth;
-    bool hasDepth = targets.depth && DescribeDepth(targets.depth->format, depth);
+    bool hasDepth = targets.depth && DescribeDepth(targets.depth->Pixels().format, depth);
     uint32_t depthMask = 0, depthValue = 0;
     if (hasDepth && (flags & D3DCLEAR_ZBUFFER)) {
         float clamped = z > 0.0f ? (z < 1.0f ? z : 1.0f) : 0.0f;
@@ -122,10 +120,10 @@ void Clear(const Targets& targets, const D3DVIEWPORT7& viewport, DWORD count, co
     const bool clearColor = (flags & D3DCLEAR_TARGET) && targets.color;
     std::optional<BufferClear> colorClear, depthClear;
     if (clearColor)
-        colorClear.emplace(*targets.color, targets.colorFill, ~0u,
-                           ColorPixel(color, targets.color->format));
+        colorClear.emplace(targets.color->Pixels(), targets.color->Known(), ~0u,
+                           ColorPixel(color, targets.color->Pixels().format));
     if (depthMask)
-        depthClear.emplace(*targets.depth, targets.depthFill, depthMask, depthValue);
+        depthClear.emplace(targets.depth->Pixels(), targets.depth->Known(), depthMask, depthValue);
     for (DWORD i = 0; i < (count ? count : 1); ++i) {
         Box box = area;
         if (count)

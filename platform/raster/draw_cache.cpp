@@ -14,9 +14,8 @@ const PixelSetup* DrawCache::Pixels(const State& state, const Targets& targets) 
         m_drawable = PreparePixels(state, targets, m_pixels);
     }
     m_unchecked &= ~(kPixelStateChanged | kTargetsChanged);
-    const auto drawn = [](KnownFill* fill) { return fill && fill->known ? &fill->drawn : nullptr; };
-    m_pixels.colorDrawn = drawn(targets.colorFill);
-    m_pixels.depthDrawn = drawn(targets.depthFill);
+    m_pixels.colorDrawn = targets.color->Drawn();
+    m_pixels.depthDrawn = targets.depth ? targets.depth->Drawn() : nullptr;
     return m_drawable ? &m_pixels : nullptr;
 }
 

@@ -14,8 +14,12 @@ Pipeline::~Pipeline() = default;
 // FIXME: D3DFILL_POINT and D3DFILL_WIREFRAME draw solid triangles.
 bool Pipeline::Draw(const State& state, const Targets& targets, const Primitive& primitive,
                     uint32_t changes) {
-    if (m_last->Repeats(state, targets, primitive, changes))
+    if (m_last->Repeats(state, targets, primitive, changes)) {
+        targets.color->Unwritten();
+        if (targets.depth)
+            targets.depth->Unwritten();
         return false;
+    }
     m_cache->Changed(changes);
     if (primitive.vertexCount == 0)
         return true;

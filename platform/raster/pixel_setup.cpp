@@ -150,8 +150,8 @@ bool PixelInputs::Matches(const State& state, const Targets& targets) const {
     for (int i = 0; i < kStageStates; ++i)
         if (state.textureStage[0][kPixelStageStates[i]] != m_stageStates[i])
             return false;
-    return SameBytes(state.viewport, m_viewport) && m_color.Matches(targets.color) &&
-           m_depth.Matches(targets.depth) && m_texture.Matches(targets.texture);
+    return SameBytes(state.viewport, m_viewport) && m_color.Matches(targets.ColorPixels()) &&
+           m_depth.Matches(targets.DepthPixels()) && m_texture.Matches(targets.TexturePixels());
 }
 
 void PixelInputs::Capture(const State& state, const Targets& targets) {
@@ -163,32 +163,34 @@ void PixelInputs::Capture(const State& state, const Targets& targets) {
     for (int i = 0; i < kStageStates; ++i)
         m_stageStates[i] = state.textureStage[0][kPixelStageStates[i]];
     m_viewport = state.viewport;
-    m_color.Capture(targets.color);
-    m_depth.Capture(targets.depth);
-    m_texture.Capture(targets.texture);
+    m_color.Capture(targets.ColorPixels());
+    m_depth.Capture(targets.DepthPixels());
+    m_texture.Capture(targets.TexturePixels());
 }
 
 bool PreparePixels(const State& state, const Targets& targets, PixelSetup& s) {
     const DWORD* rs = state.renderState;
     const DWORD* stage = state.textureStage[0];
-    s.color = targets.color;
-    s.format = ColorFormatOf(targets.color->format);
+    PixelBuffer* color = targets.ColorPixels();
+    PixelBuffer* depth = targets.DepthPixels();
+    s.color = color;
+    s.format = ColorFormatOf(color->format);
 
     int64_t x0 = state.viewport.dwX, y0 = state.viewport.dwY;
-    int64_t x1 = std::min<int64_t>(x0 + state.viewport.dwWidth, targets.color->width);
-    int64_t y1 = std::min<int64_t>(y0 + state.viewport.dwHeight, targets.color->height);
+    int64_t x1 = std::min<int64_t>(x0 + state.viewport.dwWidth, color->width);
+    int64_t y1 = std::min<int64_t>(y0 + state.viewport.dwHeight, color->height);
 
     s.depth = nullptr;
-    if (rs[D3DRENDERSTATE_ZENABLE] != D3DZB_FALSE && targets.depth &&
-        DescribeDepth(targets.depth->format, s.depthLayout)) {
-        s.depth = targets.depth;
+    if (rs[D3DRENDERSTATE_ZENABLE] != D3DZB_FALSE && depth &&
+        DescribeDepth(depth->format, s.depthLayout)) {
+        s.depth = depth;
         s.depthWrite = rs[D3DRENDERSTATE_ZWRITEENABLE] != 0;
         // D3DCMP_NEVER .. D3DCMP_ALWAYS are 1 .. 8, and one less is exactly the set of
         // relations (nearer 1, equal 2, farther 4) that pass.
         DWORD func = rs[D3DRENDERSTATE_ZFUNC];
         s.depthPass = func >= D3DCMP_NEVER && func <= D3DCMP_ALWAYS ? func - 1 : 0;
-        x1 = std::min<int64_t>(x1, targets.depth->width);
-        y1 = std::min<int64_t>(y1, targets.depth->height);
+        x1 = std::min<int64_t>(x1, depth->width);
+        y1 = std::min<int64_t>(y1, depth->height);
     }
     if (x0 >= x1 || y0 >= y1)
         return false;
@@ -208,7 +210,7 @@ bool PreparePixels(const State& state, const Targets& targets, PixelSetup& s) {
     s.addSpecular = rs[D3DRENDERSTATE_SPECULARENABLE] != 0;
     s.interpolateSpecular = s.addSpecular || s.combiner.usesSpecular;
     if (s.combiner.usesTexture) {
-        s.sampler.Bind(*targets.texture, stage[D3DTSS_ADDRESSU], stage[D3DTSS_ADDRESSV]);
+        s.sampler.Bind(*targets.TexturePixels(), stage[D3DTSS_ADDRESSU], stage[D3DTSS_ADDRESSV]);
         s.minifyLinear = stage[D3DTSS_MINFILTER] != D3DTFN_POINT;
         s.magnifyLinear = stage[D3DTSS_MAGFILTER] != D3DTFG_POINT;
     }

@@ -1,11 +1,25 @@
 // The software fixed-function pipeline behind Direct3D: whole state records in, pixels out.
 // The Direct3D front-end validates every argument and keeps the state; this layer trusts
 // its input record but never writes outside the buffers it is given.
+//
+// The stages of a draw, in order, and the files of each (pipeline.cpp runs them):
+//   skip      repeat_draw       a draw that repeats the last one on unwritten buffers
+//   set-up    draw_cache        set-up kept from draw to draw while its inputs hold
+//             pixel_setup       the pixel stage from the state record; formats, depth_test
+//   vertices  vertex_stage      transform to clip space; lighting, vertex_format, vector_math
+//   triangles triangle_stage    culling, clipping (clipper, clip_vertex), projection and
+//                               snapping to screen_vertex
+//   pixels    rasterizer        set-up and scan conversion with the top-left rule; planes,
+//                               triangle_bounds, pixel_pack, texture_sampler; small_triangle
+//                               for the particles' few-pixel triangles
+//   clears    clear             colour and depth, and what is known of their fills
+// Limits and precisions are in raster_config.h; same_bytes.h compares the caches' inputs.
 #pragma once
 
 #include <d3d.h>
 
 #include "platform/core/pixels.h"
+#include "platform/core/surface_write.h"
 #include "platform/raster/clip_vertex.h"
 #include "platform/raster/raster_config.h"
 #include "platform/raster/vector_math.h"
@@ -30,20 +44,17 @@ struct State {
 };
 
 // The memory a draw reads and writes: a colour buffer that SupportsColorFormat accepts, a
-// depth buffer that SupportsDepthBuffer accepts or none, the stage 0 texture or none.
+// depth buffer that SupportsDepthBuffer accepts or none, the stage 0 texture or none. The
+// writes are the caller's, open for the whole draw or clear; what they know of the pixels
+// the pipeline keeps up to date.
 struct Targets {
-    PixelBuffer* color = nullptr;
-    PixelBuffer* depth = nullptr;
-    const PixelBuffer* texture = nullptr;
-    // The caller knows that nothing but this pipeline wrote any of the three since its last
-    // draw. Then a draw without changes that repeats the last one exactly is not carried out
-    // again: it would leave every pixel as it is.
-    bool untouched = false;
-    // What the caller knows the colour and depth buffers hold, or null: draws mark the tiles
-    // they write while it is known, clears keep it and fill only the drawn tiles where the
-    // value is the known one.
-    KnownFill* colorFill = nullptr;
-    KnownFill* depthFill = nullptr;
+    SurfaceWrite* color = nullptr;
+    SurfaceWrite* depth = nullptr;
+    SurfaceMemory* texture = nullptr;
+
+    PixelBuffer* ColorPixels() const { return color ? &color->Pixels() : nullptr; }
+    PixelBuffer* DepthPixels() const { return depth ? &depth->Pixels() : nullptr; }
+    const PixelBuffer* TexturePixels() const { return texture ? &texture->Pixels() : nullptr; }
 };
 
 // A triangle list. vertexFormat passes VertexFormatValid; indices (when present) are below
@@ -94,9 +105,10 @@ public:
     Pipeline(const Pipeline&) = delete;
     Pipeline& operator=(const Pipeline&) = delete;
 
-    // changes: the Changes since this pipeline's last Draw, kAllChanges when not known. False
-    // when the draw repeats the one before on untouched buffers and is left out: nothing was
-    // written.
+    // changes: the Changes since this pipeline's last Draw, kAllChanges when not known. A draw
+    // that repeats this pipeline's last one exactly, on buffers nobody wrote since, is left
+    // out: it would leave every pixel as it is. Then the targets' writes are unwritten and the
+    // result is false.
     bool Draw(const State& state, const Targets& targets, const Primitive& primitive,
               uint32_t changes = kAllChanges);
 

@@ -32,7 +32,11 @@ bool RepeatDraw::Repeats(const State& state, const Targets& targets, const Primi
     m_sameGeometry = SameGeometry(p);
     m_same = m_sameGeometry && SameBytes(state.world, m_world) &&
              SameBytes(state.projection, m_projection);
-    return m_same && targets.untouched && changes == kNoChanges;
+    if (m_same && changes == kNoChanges &&
+        m_written.Holds(*targets.color, targets.depth, targets.texture))
+        return true;
+    m_written.Take(*targets.color, targets.depth, targets.texture);
+    return false;
 }
 
 void RepeatDraw::Remember(const State& state, const Primitive& p) {

@@ -11,8 +11,9 @@ namespace plat::raster {
 
 class RepeatDraw {
 public:
-    // Whether the draw repeats the remembered one on untouched buffers; changes as
-    // Pipeline::Draw takes them.
+    // Whether the draw repeats the remembered one on buffers nobody wrote since; changes as
+    // Pipeline::Draw takes them. When it does not, the targets' write counts are noted as the
+    // draw will leave them.
     bool Repeats(const State& state, const Targets& targets, const Primitive& primitive,
                  uint32_t changes);
     // Remembers a draw that was carried out, when it is small enough to compare: the one
@@ -33,6 +34,7 @@ private:
     bool SameGeometry(const Primitive& primitive) const;
 
     bool m_valid = false;
+    SurfaceSnapshot m_written; // the targets as the last draw carried out left them
     // What Repeats found remembered already, which Remember need not copy: the geometry, and
     // the geometry with the matrices.
     bool m_sameGeometry = false, m_same = false;

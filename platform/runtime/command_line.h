@@ -1,5 +1,4 @@
-// The program entry's pieces: the argument string, the choice of backend and the program's
-// own texts.
+// The program entry's pieces: the argument string and the program's own texts.
 #pragma once
 
 #include <string>
@@ -9,9 +8,6 @@ namespace plat {
 // The argument string as the GUI entry point receives it: the arguments after the program
 // name, separated by single spaces, each one that holds a space or is empty in double quotes.
 std::string BuildCommandLine(int argc, char** argv);
-
-// Picks the backend for a program run (defined by the backend-selection library it links).
-void StartBackend();
 
 // What the program prints for a command line of exactly "--help" or "--version"; null for any
 // other argument (defined by the program's launcher).

@@ -2,23 +2,18 @@
 #include "platform/testapi/platform_test.h"
 
 #include "platform/backend/backend.h"
-#include "platform/backend/headless/headless.h"
+#include "platform/backend/headless/headless_access.h"
 #include "platform/core/calls.h"
 #include "platform/core/com_object.h"
 #include "platform/core/screen.h"
-#include "platform/win32/win32_state.h"
+#include "platform/win32/window_access.h"
 
 #include <cstdlib>
-
-namespace plat {
-void ResetCalls();
-void ResetScreen();
-} // namespace plat
 
 namespace plat::test {
 
 void Reset() {
-    ResetCalls();
+    gate::ResetCalls();
     RunResets();
     ResetScreen();
     machine() = Machine{};
@@ -28,6 +23,37 @@ void Reset() {
 }
 
 Machine& Config() { return machine(); }
+
+void FailCall(const std::string& op, int nth, bool persistent) {
+    gate::ArmFailure(op, nth, persistent);
+}
+void ClearFailures() {
+    gate::DisarmFailures();
+}
+std::vector<std::pair<std::string, int>> CallCounts() {
+    return gate::Counts();
+}
+
+void StartTrace() {
+    gate::SetTracing(true);
+}
+void StopTrace() {
+    gate::SetTracing(false);
+}
+
+std::vector<TraceEntry> TakeTrace() {
+    std::vector<TraceEntry> out;
+    out.swap(gate::Trace());
+    return out;
+}
+
+std::vector<TraceEntry> TraceOf(const std::string& op) {
+    std::vector<TraceEntry> out;
+    for (const TraceEntry& e : gate::Trace())
+        if (e.op == op)
+            out.push_back(e);
+    return out;
+}
 
 void UseVirtualClock(uint32_t startMs) { headless::UseVirtualClock(startMs); }
 void UseRealClock() { headless::UseRealClock(); }

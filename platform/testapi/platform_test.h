@@ -6,6 +6,7 @@
 #include "platform/core/input.h"
 #include "platform/core/machine.h"
 #include "platform/core/pixels.h"
+#include "platform/core/trace_format.h"
 
 #include <cstdint>
 #include <string>
@@ -50,10 +51,7 @@ void ClearFailures();
 std::vector<std::pair<std::string, int>> CallCounts();
 
 // ------------------------------------------------------------------ trace
-struct TraceEntry {
-    std::string op;   // "IDirectDraw7::SetCooperativeLevel"
-    std::string args; // the operation's own formatting of its arguments
-};
+using TraceEntry = gate::TraceEntry; // the operation's name and its text of its arguments
 void StartTrace();
 void StopTrace();
 std::vector<TraceEntry> TakeTrace(); // returns and clears what was recorded

@@ -1,6 +1,6 @@
 // The active window and the z-order of top-level windows (topmost band first).
 #include "platform/win32/wm_state.h"
-#include "platform/win32/window_manager.h"
+#include "platform/win32/window_access.h"
 
 #include "platform/backend/backend.h"
 

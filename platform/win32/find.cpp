@@ -1,7 +1,7 @@
 // FindWindowA: the first top-level window in z-order with the class and title asked for; when
 // this program has none, the backend may know one of another program on the same display.
 #include "platform/win32/wm_state.h"
-#include "platform/win32/window_manager.h"
+#include "platform/win32/window_access.h"
 
 #include "platform/backend/backend.h"
 #include "platform/core/calls.h"

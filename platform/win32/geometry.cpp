@@ -1,7 +1,7 @@
 // System metrics, the screen size and the non-client frame that separates a window's
 // rectangle from its client area.
 #include "platform/win32/wm_state.h"
-#include "platform/win32/window_manager.h"
+#include "platform/win32/window_access.h"
 
 #include "platform/core/calls.h"
 #include "platform/core/machine.h"

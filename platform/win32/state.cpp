@@ -2,8 +2,7 @@
 #include "platform/win32/wm_state.h"
 
 #include "platform/core/calls.h"
-#include "platform/win32/win32_state.h"
-#include "platform/win32/window_manager.h"
+#include "platform/win32/window_access.h"
 
 namespace plat::win32 {
 namespace {

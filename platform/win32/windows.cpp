@@ -1,6 +1,6 @@
 // Creating and destroying windows, with the messages of the real platform in its order.
 #include "platform/win32/wm_state.h"
-#include "platform/win32/window_manager.h"
+#include "platform/win32/window_access.h"
 
 #include "platform/core/calls.h"
 

@@ -60,12 +60,12 @@ uint32_t D3DTest::PixelAt(IDirectDrawSurface7* surface, int x, int y) {
 }
 
 void D3DTest::Fill(IDirectDrawSurface7* surface, uint32_t pixel) {
-    plat::PixelBuffer* b = plat::ddraw::SurfacePixels(surface);
+    // As every writer outside DirectDraw does: a device that drew on it draws again.
+    plat::SurfaceWrite write(*plat::ddraw::SurfaceMemoryOf(surface), true);
+    plat::PixelBuffer* b = &write.Pixels();
     for (int y = 0; y < b->height; ++y)
         for (int x = 0; x < b->width; ++x)
             b->Put(x, y, pixel);
-    // As every writer outside DirectDraw does: a device that drew on it draws again.
-    plat::ddraw::SurfaceChanged(surface);
 }
 
 int D3DTest::CountNot(IDirectDrawSurface7* surface, uint32_t value) {

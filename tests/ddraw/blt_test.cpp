@@ -335,8 +335,9 @@ TEST_F(BltTest, AfterAWholeCopyToThePrimaryEachSurfaceKeepsItsOwnPixels) {
         return shown;
     };
     DDBLTFX fx = Fx();
-    enum class Next { LockSource, FillScreen, ReleaseScreen, CopyAgain };
-    for (Next next : {Next::LockSource, Next::FillScreen, Next::CopyAgain, Next::ReleaseScreen}) {
+    enum class Next { LockSource, WriteSource, FillScreen, ReleaseScreen, CopyAgain };
+    for (Next next : {Next::LockSource, Next::WriteSource, Next::FillScreen, Next::CopyAgain,
+                      Next::ReleaseScreen}) {
         IDirectDrawSurface7* back = Make(width, height, desc.ddpfPixelFormat);
         Pattern(back, 5);
         const std::vector<uint8_t> frame = Bytes(back);
@@ -349,6 +350,18 @@ TEST_F(BltTest, AfterAWholeCopyToThePrimaryEachSurfaceKeepsItsOwnPixels) {
             ASSERT_HR(DD_OK, back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx));
             EXPECT_EQ(screen.bytes, frame) << "the source's change stays off the screen";
             EXPECT_EQ(PixelAt(back, 7, 3), 0x1234u);
+            break;
+        }
+        case Next::WriteSource: {
+            // A writer outside DirectDraw, through a SurfaceWrite as every one writes.
+            SetPixelAt(back, 7, 3, 0x1234);
+            EXPECT_EQ(screen.bytes, frame) << "the source's change stays off the screen";
+            std::vector<uint8_t> expected = frame;
+            const size_t bytes = desc.ddpfPixelFormat.dwRGBBitCount / 8;
+            const size_t at = static_cast<size_t>(3 * desc.lPitch) + 7 * bytes;
+            for (size_t i = 0; i < bytes; ++i)
+                expected[at + i] = static_cast<uint8_t>(0x1234u >> (8 * i));
+            EXPECT_EQ(Bytes(back), expected) << "the source keeps the rest of its pixels";
             break;
         }
         case Next::FillScreen:

@@ -97,11 +97,13 @@ uint32_t DDrawTest::PixelAt(IDirectDrawSurface7* surface, int x, int y) {
 }
 
 void DDrawTest::SetPixelAt(IDirectDrawSurface7* surface, int x, int y, uint32_t pixel) {
-    plat::ddraw::SurfacePixels(surface)->Put(x, y, pixel);
+    plat::SurfaceWrite write(*plat::ddraw::SurfaceMemoryOf(surface));
+    write.Pixels().Put(x, y, pixel);
 }
 
 void DDrawTest::Pattern(IDirectDrawSurface7* surface, uint32_t base, uint32_t step) {
-    plat::PixelBuffer& p = *plat::ddraw::SurfacePixels(surface);
+    plat::SurfaceWrite write(*plat::ddraw::SurfaceMemoryOf(surface), true);
+    plat::PixelBuffer& p = write.Pixels();
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x)
             p.Put(x, y, base + static_cast<uint32_t>(x + y * p.width) * step);

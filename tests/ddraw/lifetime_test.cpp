@@ -48,7 +48,7 @@ TEST_F(LifetimeTest, CountsFollowAddRefAndRelease) {
 TEST_F(LifetimeTest, SurfaceAccessForOtherServices) {
     Ref<IDirectDraw7> dd(NewDirectDraw());
     Ref<IDirectDrawSurface7> surface(NewSurface(dd.Get(), 5, 3, DDSCAPS_SYSTEMMEMORY));
-    plat::PixelBuffer* pixels = plat::ddraw::SurfacePixels(surface.Get());
+    const plat::PixelBuffer* pixels = plat::ddraw::SurfacePixels(surface.Get());
     ASSERT_NE(pixels, nullptr);
     EXPECT_EQ(pixels->width, 5);
     EXPECT_EQ(pixels->height, 3);
@@ -57,14 +57,23 @@ TEST_F(LifetimeTest, SurfaceAccessForOtherServices) {
               static_cast<DWORD>(DDSCAPS_SYSTEMMEMORY));
     EXPECT_FALSE(plat::ddraw::SurfaceIsLost(surface.Get()));
     EXPECT_EQ(plat::ddraw::SurfacePixels(nullptr), nullptr);
+    EXPECT_EQ(plat::ddraw::SurfaceMemoryOf(nullptr), nullptr);
     EXPECT_EQ(plat::ddraw::SurfaceCaps(nullptr), 0u);
 
-    // A writer outside DirectDraw: the primary is shown again, another surface is not.
+    // A writer outside DirectDraw: the primary is shown again, another surface is not; the
+    // write count changes only once the write is done.
     Ref<IDirectDrawSurface7> primary(NewPrimary(dd.Get()));
     const int before = plat::test::PresentCount();
-    plat::ddraw::SurfaceChanged(surface.Get());
+    plat::SurfaceMemory& memory = *plat::ddraw::SurfaceMemoryOf(surface.Get());
+    const uint64_t writes = memory.Writes();
+    {
+        plat::SurfaceWrite write(memory);
+        EXPECT_EQ(&write.Pixels(), pixels);
+        EXPECT_EQ(memory.Writes(), writes);
+    }
+    EXPECT_NE(memory.Writes(), writes);
     EXPECT_EQ(plat::test::PresentCount(), before);
-    plat::ddraw::SurfaceChanged(primary.Get());
+    { plat::SurfaceWrite write(*plat::ddraw::SurfaceMemoryOf(primary.Get())); }
     EXPECT_EQ(plat::test::PresentCount(), before + 1);
 }
 

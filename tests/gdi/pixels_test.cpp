@@ -2,7 +2,7 @@
 #include "tests/gdi/gdi_fixture.h"
 
 #include "platform/core/pixels.h"
-#include "platform/gdi/surface_dc.h"
+#include "platform/gdi/dc_access.h"
 
 namespace {
 

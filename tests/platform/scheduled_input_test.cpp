@@ -2,7 +2,7 @@
 // order and, within one instant, in the order it was scheduled.
 #include "tests/support/platform_fixture.h"
 
-#include "platform/win32/window_manager.h"
+#include "platform/win32/window_access.h"
 
 #include <windows.h>
 

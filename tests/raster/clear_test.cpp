@@ -19,9 +19,9 @@ std::string Map(const plat::PixelBuffer& b, uint32_t value) {
 
 void Clear(RasterHarness& h, std::vector<D3DRECT> rects, DWORD flags, D3DCOLOR color, float z,
            DWORD stencil = 0) {
-    plat::raster::Targets targets{&h.color, &h.depth, nullptr};
-    plat::raster::Clear(targets, h.state.viewport, static_cast<DWORD>(rects.size()),
-                        rects.empty() ? nullptr : rects.data(), flags, color, z, stencil);
+    plat::raster::Clear(PlainTargets(h.color, &h.depth), h.state.viewport,
+                        static_cast<DWORD>(rects.size()), rects.empty() ? nullptr : rects.data(),
+                        flags, color, z, stencil);
 }
 
 D3DRECT Rect(LONG x1, LONG y1, LONG x2, LONG y2) {

@@ -114,7 +114,7 @@ const Change kChanges[] = {
 // Both buffers wholly cleared, whatever the viewport.
 void ClearWhole(RasterHarness& h) {
     const D3DVIEWPORT7 whole = {0, 0, kSize, kSize, 0, 1};
-    plat::raster::Clear({&h.color, &h.depth, nullptr}, whole, 0, nullptr,
+    plat::raster::Clear(PlainTargets(h.color, &h.depth), whole, 0, nullptr,
                         D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x00302010, 0.5f, 0);
 }
 
@@ -229,7 +229,7 @@ TEST_F(RasterTest, AnObjectDrawnAgainMovedGivesThePixelsOfANewPipeline) {
         const WORD indices[6] = {0, 1, 2, 2, 1, 3};
         const plat::raster::Primitive object{kMeshVertexFormat, v, 4, indices, 6};
         plat::raster::Pipeline kept;
-        kept.Draw(first.state, {&first.color, &first.depth, nullptr}, object);
+        kept.Draw(first.state, PlainTargets(first.color, &first.depth), object);
 
         State moved = first.state;
         moved.world._41 += 7;
@@ -238,9 +238,9 @@ TEST_F(RasterTest, AnObjectDrawnAgainMovedGivesThePixelsOfANewPipeline) {
         if (c.otherVertex)
             v[3].nx = 0.6f;
         plat::PixelBuffer color = first.color, depth = first.depth;
-        kept.Draw(moved, {&first.color, &first.depth, nullptr}, object, c.changes);
+        kept.Draw(moved, PlainTargets(first.color, &first.depth), object, c.changes);
         plat::raster::Pipeline fresh;
-        fresh.Draw(moved, {&color, &depth, nullptr}, object);
+        fresh.Draw(moved, PlainTargets(color, &depth), object);
 
         EXPECT_EQ(CountDifferences(color, first.color), 0) << c.name << "\n"
                                                            << Differences(color, first.color);

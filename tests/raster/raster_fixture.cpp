@@ -58,15 +58,13 @@ void RasterHarness::Draw(const std::vector<ColorVertex>& vertices) {
 
 void RasterHarness::Draw(DWORD format, const void* vertices, DWORD count, const WORD* indices,
                          DWORD indexCount) {
-    plat::raster::Targets targets{&color, useDepth ? &depth : nullptr, texture};
     plat::raster::Primitive p{format, vertices, count, indices, indexCount};
-    m_pipeline.Draw(state, targets, p);
+    m_pipeline.Draw(state, PlainTargets(color, useDepth ? &depth : nullptr, texture), p);
 }
 
 void RasterHarness::ClearAll(D3DCOLOR c, float z) {
-    plat::raster::Targets targets{&color, &depth, nullptr};
-    plat::raster::Clear(targets, state.viewport, 0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, c,
-                        z, 0);
+    plat::raster::Clear(PlainTargets(color, &depth), state.viewport, 0, nullptr,
+                        D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, c, z, 0);
 }
 
 namespace {

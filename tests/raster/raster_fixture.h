@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/raster/raster.h"
+#include "tests/support/plain_targets.h"
 #include "tests/support/platform_fixture.h"
 
 #include <d3d.h>

@@ -20,13 +20,19 @@ const ColorVertex kOverlapping[9] = {
 struct Scene {
     explicit Scene(const RasterHarness& h) : state(h.state), color(h.color), depth(h.depth) {}
 
+    // untouched: nobody but the pipeline wrote the buffers since its last draw, as far as
+    // their write counts tell; else another writer did.
     void Draw(const ColorVertex* vertices, DWORD count, bool untouched, uint32_t changes) {
-        plat::raster::Targets targets{&color, &depth, nullptr, untouched};
+        if (!untouched)
+            plat::SurfaceWrite{colorMemory};
+        plat::SurfaceWrite colorWrite(colorMemory), depthWrite(depthMemory);
+        plat::raster::Targets targets{&colorWrite, &depthWrite};
         pipeline.Draw(state, targets, {kColorVertexFormat, vertices, count, nullptr, 0}, changes);
     }
 
     plat::raster::State state;
     plat::PixelBuffer color, depth;
+    plat::SurfaceMemory colorMemory{color}, depthMemory{depth};
     plat::raster::Pipeline pipeline;
 };
 

@@ -214,7 +214,7 @@ TEST_F(RasterTest, SmallTrianglePathMatchesTheRowWalk) {
         plat::raster::PixelSetup setups[2];
         for (int i = 0; i < 2; ++i)
             ASSERT_TRUE(
-                plat::raster::PreparePixels(state, {&colors[i], &depths[i], nullptr}, setups[i]));
+                plat::raster::PreparePixels(state, PlainTargets(colors[i], &depths[i]), setups[i]));
         ASSERT_NE(setups[0].smallTriangles, nullptr) << FormatName(c.format);
         setups[1].smallTriangles = nullptr;
 

@@ -1,7 +1,7 @@
 // Window creation: the messages and their order, the creation record, refusals, placement.
 #include "tests/win32/win32_fixture.h"
 
-#include "platform/win32/window_manager.h"
+#include "platform/win32/window_access.h"
 
 namespace {
 

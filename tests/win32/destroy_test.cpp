@@ -1,7 +1,7 @@
 // DestroyWindow: WM_DESTROY at once, the children, the queue, and handles that go stale.
 #include "tests/win32/win32_fixture.h"
 
-#include "platform/win32/window_manager.h"
+#include "platform/win32/window_access.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Placement: metrics, AdjustWindowRect, SetWindowPos and its messages, the z-order.
 #include "tests/win32/win32_fixture.h"
 
-#include "platform/win32/window_manager.h"
+#include "platform/win32/window_access.h"
 
 namespace {
 

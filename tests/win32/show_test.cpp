@@ -1,7 +1,7 @@
 // ShowWindow, activation, minimizing, and the default processing the program relies on.
 #include "tests/win32/win32_fixture.h"
 
-#include "platform/win32/window_manager.h"
+#include "platform/win32/window_access.h"
 
 namespace {
 

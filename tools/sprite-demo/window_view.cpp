@@ -2,7 +2,7 @@
 // under a window whose client area covers it, in a real window of that size.
 #include "window_view.h"
 
-#include "platform/backend/sdl/sdl_backend.h"
+#include "platform/backend/sdl/sdl_access.h"
 
 #include <windows.h>
 

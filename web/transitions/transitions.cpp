@@ -1,6 +1,6 @@
 // The transitions page's module: sprite-demo's steps draw a bitmap through a mode at an alpha
 // on the headless display, and the page's canvas shows the screen they made.
-#include "platform/backend/web/web_backend.h"
+#include "platform/backend/web/web_access.h"
 #include "tools/sprite-demo/demo_screen.h"
 #include "tools/sprite-demo/modes.h"
 

@@ -1,7 +1,7 @@
 // The headless backend: no window; the primary surface stays in memory for tests and tools.
 // The clock is virtual (set and advanced by the test API, optionally ticking whenever the
 // message loop finds its queue empty) or real; input is only what was scripted.
-#include "platform/backend/headless/headless.h"
+#include "platform/backend/headless/headless_access.h"
 
 #include "platform/backend/backend.h"
 
@@ -53,8 +53,11 @@ int64_t CalendarTime(void*) {
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
-const Backend kHeadless{"headless", nullptr, nullptr,  PumpInput, QueueEmpty,
-                        ReadClock,  CalendarTime, nullptr, nullptr, nullptr};
+const Backend kHeadless{.name = "headless",
+                        .pumpInput = PumpInput,
+                        .queueEmpty = QueueEmpty,
+                        .clock = ReadClock,
+                        .calendarTime = CalendarTime};
 
 } // namespace
 

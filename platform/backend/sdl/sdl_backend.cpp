@@ -43,9 +43,17 @@ struct Session {
 
 Session g_session;
 
-const Backend kSdl{"sdl",      &g_session.state, Present,    PumpInput,      nullptr,
-                   Clock,      CalendarTime,     ShowCursor, SetDisplayMode, WindowChanged,
-                   FindWindow, RaiseWindow};
+const Backend kSdl{.name = "sdl",
+                   .state = &g_session.state,
+                   .present = Present,
+                   .pumpInput = PumpInput,
+                   .clock = Clock,
+                   .calendarTime = CalendarTime,
+                   .showCursor = ShowCursor,
+                   .setDisplayMode = SetDisplayMode,
+                   .windowChanged = WindowChanged,
+                   .findWindow = FindWindow,
+                   .raiseWindow = RaiseWindow};
 
 } // namespace
 

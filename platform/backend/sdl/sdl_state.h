@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/backend/sdl/frame_convert.h"
-#include "platform/backend/sdl/sdl_backend.h"
+#include "platform/backend/sdl/sdl_access.h"
 #include "platform/backend/window_channel/window_channel.h"
 
 #include <SDL.h>

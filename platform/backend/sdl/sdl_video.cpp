@@ -6,7 +6,7 @@
 #include "platform/backend/sdl/sdl_state.h"
 
 #include "platform/core/machine.h"
-#include "platform/win32/window_manager.h"
+#include "platform/win32/window_access.h"
 
 namespace plat::sdl {
 namespace {

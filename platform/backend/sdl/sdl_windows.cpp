@@ -3,7 +3,7 @@
 #include "platform/backend/sdl/sdl_state.h"
 
 #include "platform/backend/window_channel/channel_directory.h"
-#include "platform/win32/window_manager.h"
+#include "platform/win32/window_access.h"
 
 #include <cstdlib>
 #include <cstring>

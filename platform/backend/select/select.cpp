@@ -2,10 +2,9 @@
 // one, the machine has no display driver, so the program's start-up fails as it would on
 // such a machine; the first window it shows is the moment to say why, once.
 #include "platform/backend/backend.h"
-#include "platform/backend/headless/headless.h"
-#include "platform/backend/sdl/sdl_backend.h"
+#include "platform/backend/headless/headless_access.h"
+#include "platform/backend/sdl/sdl_access.h"
 #include "platform/core/machine.h"
-#include "platform/runtime/command_line.h"
 
 #include <cerrno>
 #include <cstdio>

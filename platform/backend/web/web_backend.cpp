@@ -1,8 +1,6 @@
 // The web backend's table, its start, its clocks and the browser's turns.
 #include "platform/backend/web/web_state.h"
 
-#include "platform/runtime/command_line.h"
-
 #include <emscripten.h>
 
 #include <chrono>
@@ -46,8 +44,16 @@ void QueueEmpty(void* state) {
     s.resumed = emscripten_get_now();
 }
 
-const Backend kWeb{"web",        &S(),       Present,        PumpInput,     QueueEmpty, Clock,
-                   CalendarTime, ShowCursor, SetDisplayMode, WindowChanged, nullptr,    nullptr};
+const Backend kWeb{.name = "web",
+                   .state = &S(),
+                   .present = Present,
+                   .pumpInput = PumpInput,
+                   .queueEmpty = QueueEmpty,
+                   .clock = Clock,
+                   .calendarTime = CalendarTime,
+                   .showCursor = ShowCursor,
+                   .setDisplayMode = SetDisplayMode,
+                   .windowChanged = WindowChanged};
 
 } // namespace
 

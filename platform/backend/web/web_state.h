@@ -3,7 +3,7 @@
 
 #include "platform/backend/sdl/frame_convert.h"
 #include "platform/backend/sdl/letterbox.h"
-#include "platform/backend/web/web_backend.h"
+#include "platform/backend/web/web_access.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,7 +2,7 @@
 // blank while no window is active. The picture keeps its pixels (no smoothing) at any size.
 #include "platform/backend/web/web_state.h"
 
-#include "platform/win32/window_manager.h"
+#include "platform/win32/window_access.h"
 
 #include <emscripten.h>
 

@@ -2,6 +2,7 @@
 // string and calls WinMain.
 #include <windows.h>
 
+#include "platform/backend/backend.h"
 #include "platform/runtime/command_line.h"
 
 #include <cerrno>

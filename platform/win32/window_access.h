@@ -32,4 +32,8 @@ HWND FindLocalWindow(LPCSTR className, LPCSTR windowName);
 // A window's title; empty for a stale handle.
 std::string WindowTitle(HWND hwnd);
 
+// For the test API.
+int LiveWindowCount();    // windows created and not yet destroyed
+int CursorDisplayCount(); // ShowCursor's counter
+
 } // namespace plat::win32

@@ -1,0 +1,35 @@
+// Raster targets over buffers no surface owns, for tests and benchmarks that drive the
+// pipeline directly: memories of their own, so nothing is known of the pixels (which the
+// caller writes freely) and no draw through them is taken for a repeat.
+#pragma once
+
+#include "platform/raster/raster.h"
+
+#include <optional>
+
+class PlainTargets {
+public:
+    PlainTargets(plat::PixelBuffer& color, plat::PixelBuffer* depth,
+                 plat::PixelBuffer* texture = nullptr)
+        : m_colorMemory(color), m_colorWrite(m_colorMemory) {
+        if (depth) {
+            m_depthMemory.emplace(*depth);
+            m_depthWrite.emplace(*m_depthMemory);
+        }
+        if (texture)
+            m_textureMemory.emplace(*texture);
+        m_targets = {&m_colorWrite, m_depthWrite ? &*m_depthWrite : nullptr,
+                     m_textureMemory ? &*m_textureMemory : nullptr};
+    }
+    PlainTargets(const PlainTargets&) = delete;
+    PlainTargets& operator=(const PlainTargets&) = delete;
+
+    operator const plat::raster::Targets&() const { return m_targets; }
+
+private:
+    plat::SurfaceMemory m_colorMemory;
+    plat::SurfaceWrite m_colorWrite;
+    std::optional<plat::SurfaceMemory> m_depthMemory, m_textureMemory;
+    std::optional<plat::SurfaceWrite> m_depthWrite;
+    plat::raster::Targets m_targets;
+};
