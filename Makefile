@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 # Seconds each fuzzer runs in `make fuzz`.
 FUZZ_SECONDS ?= 45
 
-.PHONY: all deps build run test test-default test-asan fuzz bench clean
+.PHONY: all deps build run test test-default test-asan test-portable test-aarch64 fuzz bench clean
 
 all: build
 
@@ -19,8 +19,9 @@ run: build
 	scripts/run-saver
 
 # Runs every fuzzer for a while, then builds and runs every test, optimised and under the
-# sanitizers.
-test: fuzz test-default test-asan
+# sanitizers, again with the lanes in plain C++, and the platform and system suites on 64-bit
+# Arm.
+test: fuzz test-default test-asan test-portable test-aarch64
 
 test-default: deps
 	cmake --preset default
@@ -31,6 +32,22 @@ test-asan: deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan
+
+# The tests with the fast paths' lanes in plain C++, as where there is no SSE2; no benchmarks,
+# no runs of the programs on an X display, no Windows build.
+test-portable: deps
+	cmake --preset portable
+	cmake --build --preset portable -j $(JOBS)
+	ctest --preset portable
+
+# The platform and system suites cross-built for 64-bit Arm and run under qemu-user; skipped
+# where the cross compiler or qemu is missing.
+test-aarch64: deps
+	@if command -v aarch64-linux-gnu-g++ >/dev/null && command -v qemu-aarch64 >/dev/null; then \
+	  cmake --preset aarch64 && cmake --build --preset aarch64 -j $(JOBS) && ctest --preset aarch64; \
+	else \
+	  echo "test-aarch64: skipped: aarch64-linux-gnu-g++ or qemu-aarch64 is missing"; \
+	fi
 
 # Builds the fuzzers (clang), runs each one's regression inputs, then each for FUZZ_SECONDS
 # from its seed corpus.
@@ -48,4 +65,4 @@ bench: deps
 	scripts/run-bench build
 
 clean:
-	rm -rf build build-asan build-fuzz build-windows
+	rm -rf build build-asan build-fuzz build-windows build-portable build-aarch64
