@@ -1,6 +1,10 @@
 // The portable lanes against the SSE2 instructions, bit for bit, on the values where they
 // part most easily: NaN, infinities, signed zeros, ties, overflow and saturation.
-#include "platform/core/lanes.h"
+#include "platform/core/lanes_portable.h"
+
+#ifdef __SSE2__
+#include "platform/core/lanes_sse2.h"
+#endif
 
 #include <gtest/gtest.h>
 
