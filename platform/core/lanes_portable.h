@@ -8,6 +8,15 @@
 #include <cstring>
 #include <limits>
 
+namespace plat::lanes {
+
+// Shuffle orders, of either implementation: lane d, c, b, a of the source into lanes 3, 2, 1, 0.
+constexpr int shuffle_order(int d, int c, int b, int a) {
+    return d << 6 | c << 4 | b << 2 | a;
+}
+
+} // namespace plat::lanes
+
 namespace plat::lanes::portable {
 
 using Bits = long long __attribute__((vector_size(16)));
@@ -47,11 +56,6 @@ inline int16_t Saturate16(int32_t v) {
 }
 
 } // namespace detail
-
-// Shuffle orders: lane d, c, b, a of the source into lanes 3, 2, 1, 0.
-constexpr int shuffle_order(int d, int c, int b, int a) {
-    return d << 6 | c << 4 | b << 2 | a;
-}
 
 // Floats.
 inline Floats setzero_ps() {

@@ -10,10 +10,6 @@ using Bits = __m128i;
 using Floats = __m128;
 using Doubles = __m128d;
 
-constexpr int shuffle_order(int d, int c, int b, int a) {
-    return d << 6 | c << 4 | b << 2 | a;
-}
-
 inline Floats setzero_ps() {
     return _mm_setzero_ps();
 }
