@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 # Seconds each fuzzer runs in `make fuzz`.
 FUZZ_SECONDS ?= 45
 
-.PHONY: all deps deps-run build programs run test test-default test-asan web-site web fuzz bench clean
+.PHONY: all deps deps-run build programs run test test-default test-asan test-portable test-aarch64 web-site web fuzz bench clean
 
 all: build
 
@@ -28,8 +28,9 @@ run: programs
 	scripts/run-saver
 
 # Runs every fuzzer for a while, then builds and runs every test, optimised and under the
-# sanitizers.
-test: fuzz web-site test-default test-asan
+# sanitizers, again with the lanes in plain C++, and the platform and system suites on 64-bit
+# Arm; the web pages are built first so that the default build's tests check them.
+test: fuzz web-site test-default test-asan test-portable test-aarch64
 
 test-default: deps
 	cmake --preset default
@@ -52,6 +53,22 @@ web: web-site
 	@echo "The saver: http://127.0.0.1:$(WEB_PORT)/  the transitions: http://127.0.0.1:$(WEB_PORT)/transitions.html"
 	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build-web/site
 
+# The tests with the fast paths' lanes in plain C++, as where there is no SSE2; no benchmarks,
+# no runs of the programs on an X display, no Windows build.
+test-portable: deps
+	cmake --preset portable
+	cmake --build --preset portable -j $(JOBS)
+	ctest --preset portable
+
+# The platform and system suites cross-built for 64-bit Arm and run under qemu-user; skipped
+# where the cross compiler or qemu is missing.
+test-aarch64: deps
+	@if command -v aarch64-linux-gnu-g++ >/dev/null && command -v qemu-aarch64 >/dev/null; then \
+	  cmake --preset aarch64 && cmake --build --preset aarch64 -j $(JOBS) && ctest --preset aarch64; \
+	else \
+	  echo "test-aarch64: skipped: aarch64-linux-gnu-g++ or qemu-aarch64 is missing"; \
+	fi
+
 # Builds the fuzzers (clang), runs each one's regression inputs, then each for FUZZ_SECONDS
 # from its seed corpus.
 fuzz: deps
@@ -68,4 +85,4 @@ bench: deps
 	scripts/run-bench build
 
 clean:
-	rm -rf build build-asan build-fuzz build-windows build-web
+	rm -rf build build-asan build-fuzz build-windows build-web build-portable build-aarch64

@@ -2,6 +2,7 @@
 // that ends the saver on user input.
 #include "app/fireworks_app.h"
 
+#include "app/particle.h"
 #include "display/identity_matrix.h"
 #include "scene/texture_list.h"
 #include "sprites/sprite.h"
@@ -13,16 +14,6 @@
 int g_mouseMoveCount = 0;
 
 namespace {
-
-// The particle: one small triangle facing the eye. Only the positions matter: the material's
-// emissive colour gives it its colour; the normal points at the viewer so that lighting has a
-// well-defined direction to work with.
-const MeshVertex kParticleVertices[3] = {
-    {0.0f, -0.05f, -0.5f, 0.0f, 0.0f, -1.0f, 0.0f, 0.0f},
-    {-0.05f, 0.05f, -0.5f, 0.0f, 0.0f, -1.0f, 0.0f, 0.0f},
-    {0.05f, 0.05f, -0.5f, 0.0f, 0.0f, -1.0f, 0.0f, 0.0f},
-};
-const WORD kParticleIndices[3] = {0, 1, 2};
 
 // A few mouse moves are tolerated, so that a nudged mouse does not end the saver; the fifth
 // since the program started does.

@@ -17,11 +17,27 @@ else()
   set(QEL_PLATFORM_INCLUDE ${PROJECT_SOURCE_DIR}/platform/include)
 endif()
 
-# qel_library(name [DEPS lib...]): a static library of every .c and .cpp file in the current
-# folder. Every library sees the repository root and the platform's public headers.
+# The system's folders, and an include root that holds them and nothing else: the system's
+# code finds its own headers there and the platform's public ones through plat_api, so that
+# including any other part of the platform fails to compile.
+set(QEL_SYSTEM_FOLDERS app framework display sprites scene)
+set(QEL_SYSTEM_INCLUDE ${PROJECT_BINARY_DIR}/system-include)
+file(MAKE_DIRECTORY ${QEL_SYSTEM_INCLUDE})
+foreach(folder ${QEL_SYSTEM_FOLDERS})
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${QEL_SYSTEM_INCLUDE}/${folder} SYMBOLIC)
+endforeach()
+
+# qel_library(name [SYSTEM] [FOLDERS folder...] [DEPS lib...]): a static library of every .c
+# and .cpp file in the current folder and in the listed folders of the repository. A library
+# sees the repository root and the platform's public headers; a SYSTEM one sees only the
+# system's folders, and the platform through its DEPS.
 function(qel_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  cmake_parse_arguments(ARG "SYSTEM" "" "FOLDERS;DEPS" ${ARGN})
+  set(globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  foreach(folder ${ARG_FOLDERS})
+    list(APPEND globs ${PROJECT_SOURCE_DIR}/${folder}/*.cpp ${PROJECT_SOURCE_DIR}/${folder}/*.c)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${globs})
   if(sources)
     add_library(${name} STATIC ${sources})
     set(scope PUBLIC)
@@ -30,7 +46,11 @@ function(qel_library name)
     add_library(${name} INTERFACE)
     set(scope INTERFACE)
   endif()
-  target_include_directories(${name} ${scope} ${PROJECT_SOURCE_DIR} ${QEL_PLATFORM_INCLUDE})
+  if(ARG_SYSTEM)
+    target_include_directories(${name} ${scope} ${QEL_SYSTEM_INCLUDE})
+  else()
+    target_include_directories(${name} ${scope} ${PROJECT_SOURCE_DIR} ${QEL_PLATFORM_INCLUDE})
+  endif()
   if(ARG_DEPS)
     target_link_libraries(${name} ${scope} ${ARG_DEPS})
   endif()

@@ -5,19 +5,14 @@
 #include <windows.h>
 
 #include "sprites/blend.h"
+#include "sprites/software_blit.h"
 #include "sprites/sprite.h"
 
 #include <cstddef>
 
-// The area a pattern draws: src and dst at its first pixel, pitches in pixels, (x0, y0) the
-// image coordinates of that pixel.
-struct PatternArea {
-    const WORD* src;
-    int srcPitch;
-    WORD* dst;
-    int dstPitch;
-    int height;
-    int width;
+// The area a pattern draws: the locked area and (x0, y0), the image coordinates of its first
+// pixel.
+struct PatternArea : SoftwareArea {
     int x0;
     int y0;
 };

@@ -39,7 +39,7 @@ int qelSprite::BlitMasked(const RECT& destRect, const RECT& srcRect, int maskX, 
     static const DWORD redBlue = g_redMask | g_blueMask;
     return RunSoftwareBlit(*this, destRect, srcRect, [&](const SoftwareArea& a) {
         PixelWriter writer(*this, maskX, maskY, redBlue);
-        PatternArea area{a.src, a.srcPitch, a.dst, a.dstPitch, a.height, a.width, 0, 0};
+        PatternArea area{a, 0, 0};
         DrawRows(area, writer, [](int) { return true; });
     });
 }

@@ -14,7 +14,7 @@ int qelSprite::DrawBlinds(const WORD* src, int srcPitch, WORD* dst, int dstPitch
     PixelWriter writer(*this, maskX, maskY, BlendPixelRedBlueMask());
     // The bound is band - d, not band - 1 - d: the top two rows of a band filling from the
     // bottom stay undrawn until alpha reaches 1.
-    DrawRows(PatternArea{src, srcPitch, dst, dstPitch, height, width, 0, y0}, writer, [&](int i) {
+    DrawRows(PatternArea{{src, srcPitch, dst, dstPitch, width, height}, 0, y0}, writer, [&](int i) {
         const int d = FloorMod(static_cast<long long>(y0) + i, band);
         return fromBottom ? band - d < level : d < level;
     });

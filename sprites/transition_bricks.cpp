@@ -15,7 +15,7 @@ int qelSprite::DrawBricks(const WORD* src, int srcPitch, WORD* dst, int dstPitch
     const bool fromFar = variant == 1 || variant == 3;
     auto covered = [&](int d) { return fromFar ? size - d < level : d < level; };
     PixelWriter writer(*this, maskX, maskY, BlendPixelRedBlueMask());
-    PatternArea area{src, srcPitch, dst, dstPitch, height, width, x0, y0};
+    PatternArea area{{src, srcPitch, dst, dstPitch, width, height}, x0, y0};
     if (variant < 2) {
         // Two columns of bricks half wide; the left one (x mod size below half) is shifted down.
         DrawCells(area, writer, half, 2, [&](long long y, bool* cover) {

@@ -15,7 +15,7 @@ int qelSprite::DrawCheckerboard(const WORD* src, int srcPitch, WORD* dst, int ds
             order[v][u] = ((u + v) % 2 == 0 ? 0 : 32) + 4 * v + u / 2;
     }
     PixelWriter writer(*this, maskX, maskY, BlendPixelRedBlueMask());
-    DrawOrderedCells(PatternArea{src, srcPitch, dst, dstPitch, height, width, x0, y0}, writer,
+    DrawOrderedCells(PatternArea{{src, srcPitch, dst, dstPitch, width, height}, x0, y0}, writer,
                      cellSize, order, level);
     return 1;
 }

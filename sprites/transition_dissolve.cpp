@@ -15,7 +15,7 @@ int qelSprite::DrawDissolve(const WORD* src, int srcPitch, WORD* dst, int dstPit
             order[v][u] = m_ditherMatrix[u][v];
     }
     PixelWriter writer(*this, maskX, maskY, BlendPixelRedBlueMask());
-    DrawOrderedCells(PatternArea{src, srcPitch, dst, dstPitch, height, width, x0, y0}, writer,
+    DrawOrderedCells(PatternArea{{src, srcPitch, dst, dstPitch, width, height}, x0, y0}, writer,
                      cellSize, order, level);
     return 1;
 }

@@ -16,7 +16,7 @@ int FadeWeight(double weight) {
 int qelSprite::DrawFade(const WORD* src, int srcPitch, WORD* dst, int dstPitch, int height,
                         int width, int maskX, int maskY) {
     PixelWriter writer(*this, maskX, maskY, BlendPixelRedBlueMask());
-    PatternArea area{src, srcPitch, dst, dstPitch, height, width, 0, 0};
+    PatternArea area{{src, srcPitch, dst, dstPitch, width, height}, 0, 0};
     if (!writer.HasMask()) {
         // Every weight blends, 0 and 255 included.
         const int weight = FadeWeight(static_cast<double>(m_alpha) * 255);

@@ -17,7 +17,7 @@ int qelSprite::DrawSerpentine(const WORD* src, int srcPitch, WORD* dst, int dstP
             order[v][u] = 8 * v + (leftward ? 7 - u : u);
     }
     PixelWriter writer(*this, maskX, maskY, BlendPixelRedBlueMask());
-    DrawOrderedCells(PatternArea{src, srcPitch, dst, dstPitch, height, width, x0, y0}, writer,
+    DrawOrderedCells(PatternArea{{src, srcPitch, dst, dstPitch, width, height}, x0, y0}, writer,
                      cellSize, order, level);
     return 1;
 }

@@ -72,7 +72,7 @@ int qelSprite::WipeColumnsLow(const BYTE* ramp, const WORD* src, int srcPitch, W
                               int dstPitch, int height, int width, int offset, int maskX,
                               int maskY) {
     PixelWriter writer(*this, maskX, maskY, BlendPixelRedBlueMask());
-    DrawColumns(PatternArea{src, srcPitch, dst, dstPitch, height, width, 0, 0}, writer,
+    DrawColumns(PatternArea{{src, srcPitch, dst, dstPitch, width, height}, 0, 0}, writer,
                 [&](int j) { return LowRuleCovers(ramp, static_cast<long long>(offset) + j); });
     return 1;
 }
@@ -81,7 +81,7 @@ int qelSprite::WipeColumnsHigh(const BYTE* ramp, const WORD* src, int srcPitch, 
                                int dstPitch, int height, int width, int offset, int maskX,
                                int maskY) {
     PixelWriter writer(*this, maskX, maskY, BlendPixelRedBlueMask());
-    DrawColumns(PatternArea{src, srcPitch, dst, dstPitch, height, width, 0, 0}, writer,
+    DrawColumns(PatternArea{{src, srcPitch, dst, dstPitch, width, height}, 0, 0}, writer,
                 [&](int j) { return HighRuleCovers(ramp, static_cast<long long>(offset) + j); });
     return 1;
 }
@@ -89,7 +89,7 @@ int qelSprite::WipeColumnsHigh(const BYTE* ramp, const WORD* src, int srcPitch, 
 int qelSprite::WipeRowsLow(const BYTE* ramp, const WORD* src, int srcPitch, WORD* dst, int dstPitch,
                            int height, int width, int offset, int maskX, int maskY) {
     PixelWriter writer(*this, maskX, maskY, BlendPixelRedBlueMask());
-    DrawRows(PatternArea{src, srcPitch, dst, dstPitch, height, width, 0, 0}, writer,
+    DrawRows(PatternArea{{src, srcPitch, dst, dstPitch, width, height}, 0, 0}, writer,
              [&](int i) { return LowRuleCovers(ramp, static_cast<long long>(offset) + i); });
     return 1;
 }
@@ -97,7 +97,7 @@ int qelSprite::WipeRowsLow(const BYTE* ramp, const WORD* src, int srcPitch, WORD
 int qelSprite::WipeRowsHigh(const BYTE* ramp, const WORD* src, int srcPitch, WORD* dst,
                             int dstPitch, int height, int width, int offset, int maskX, int maskY) {
     PixelWriter writer(*this, maskX, maskY, BlendPixelRedBlueMask());
-    DrawRows(PatternArea{src, srcPitch, dst, dstPitch, height, width, 0, 0}, writer,
+    DrawRows(PatternArea{{src, srcPitch, dst, dstPitch, width, height}, 0, 0}, writer,
              [&](int i) { return HighRuleCovers(ramp, static_cast<long long>(offset) + i); });
     return 1;
 }

@@ -1,6 +1,7 @@
 // The rasterizer under the screen saver's load: a frame of 1700 lit particle triangles, each
 // with its own world matrix, on 640 x 480 5-6-5 with a 16-bit depth buffer, and the clear of
 // colour and depth that starts every frame.
+#include "app/particle.h"
 #include "platform/d3d/device_state.h"
 #include "platform/raster/raster.h"
 #include "tests/support/plain_targets.h"
@@ -14,15 +15,6 @@ namespace {
 
 constexpr int kWidth = 640, kHeight = 480;
 constexpr int kRockets = 17, kParticles = 100;
-
-struct MeshVertex {
-    float x, y, z, nx, ny, nz, tu, tv;
-};
-constexpr DWORD kMeshFormat = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
-const MeshVertex kParticle[3] = {{0, -0.05f, -0.5f, 0, 0, 0, 0, 0},
-                                 {-0.05f, 0.05f, -0.5f, 0, 0, 0, 0, 0},
-                                 {0.05f, 0.05f, -0.5f, 0, 0, 0, 0, 0}};
-const WORD kIndices[3] = {0, 1, 2};
 
 D3DMATRIX Translation(float x, float y, float z) {
     return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1};
@@ -96,7 +88,8 @@ struct Frame {
 
     void Draw() {
         const PlainTargets targets(color, &depth);
-        plat::raster::Primitive particle{kMeshFormat, kParticle, 3, kIndices, 3};
+        plat::raster::Primitive particle{kMeshVertexFormat, kParticleVertices, 3, kParticleIndices,
+                                         3};
         for (int r = 0; r < kRockets; ++r) {
             state.material = materials[r];
             for (int i = 0; i < kParticles; ++i) {

@@ -1,6 +1,7 @@
 // The vertex stage alone under the screen saver's load: 1700 draws of one lit three-vertex
 // particle, each with its own world matrix and the material changing once every 100 draws,
 // with the changes a device reports: the per-draw set-up and transform, without the pixels.
+#include "app/particle.h"
 #include "platform/d3d/device_state.h"
 #include "platform/raster/draw_cache.h"
 
@@ -10,13 +11,6 @@
 
 namespace {
 
-struct MeshVertex {
-    float x, y, z, nx, ny, nz, tu, tv;
-};
-constexpr DWORD kMeshFormat = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
-const MeshVertex kParticle[3] = {{0, -0.05f, -0.5f, 0, 0, -1, 0, 0},
-                                 {-0.05f, 0.05f, -0.5f, 0, 0, -1, 0, 0},
-                                 {0.05f, 0.05f, -0.5f, 0, 0, -1, 0, 0}};
 constexpr int kRockets = 17, kParticles = 100;
 
 void BM_VertexStage(benchmark::State& s) {
@@ -51,9 +45,9 @@ void BM_VertexStage(benchmark::State& s) {
             for (int i = 0; i < kParticles; ++i) {
                 state.world = worlds[static_cast<size_t>(r) * kParticles + i];
                 cache.Changed(i == 0 ? plat::raster::kLightingChanged : plat::raster::kNoChanges);
-                const plat::raster::VertexSetup& setup = cache.Vertices(state, kMeshFormat);
-                plat::raster::TransformVertices(setup, cache.Light(), cache.Memo(), kParticle, 3,
-                                                out, linear);
+                const plat::raster::VertexSetup& setup = cache.Vertices(state, kMeshVertexFormat);
+                plat::raster::TransformVertices(setup, cache.Light(), cache.Memo(),
+                                                kParticleVertices, 3, out, linear);
                 benchmark::DoNotOptimize(out);
             }
         }

@@ -1,11 +1,11 @@
 // Pixel formats, pixel buffers and colour conversion.
 #include "platform/core/pixels.h"
+#include "platform/core/lanes.h"
 
 #include <algorithm>
 #include <bit>
 #include <climits>
 #include <cstring>
-#include <emmintrin.h>
 
 namespace plat {
 
@@ -151,8 +151,8 @@ public:
         const size_t pixelBytes = static_cast<size_t>(bytes);
         m_wide = bytes == 2 || bytes == 4;
         m_vector =
-            _mm_set1_epi32(static_cast<int>(bytes == 2 ? (pixel & 0xFFFF) * 0x10001u : pixel));
-        const size_t most = m_wide ? sizeof(__m128i) : sizeof m_pattern;
+            lanes::set1_epi32(static_cast<int>(bytes == 2 ? (pixel & 0xFFFF) * 0x10001u : pixel));
+        const size_t most = m_wide ? sizeof(lanes::Bits) : sizeof m_pattern;
         m_bytes = std::min(span, most - most % pixelBytes);
         for (size_t i = 0; i < m_bytes; ++i)
             m_pattern[i] = static_cast<uint8_t>(pixel >> (8 * (i % pixelBytes)));
@@ -161,7 +161,7 @@ public:
     }
     // n is a multiple of the pixel's bytes.
     void Fill(uint8_t* dst, size_t n) const {
-        constexpr size_t kWidth = sizeof(__m128i);
+        constexpr size_t kWidth = sizeof(lanes::Bits);
         // The library's fill wins on long runs, the stores here on short ones such as tiles.
         if (m_uniform && (!m_wide || n >= kLongFill)) {
             std::memset(dst, m_pattern[0], n);
@@ -171,10 +171,10 @@ public:
             size_t done = 0;
 #pragma GCC unroll 4
             for (; done + kWidth <= n; done += kWidth)
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + done), m_vector);
+                lanes::storeu_si128(reinterpret_cast<lanes::Bits*>(dst + done), m_vector);
             // 16 bytes hold whole pixels: the last store starts on a pixel too.
             if (done < n)
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + n - kWidth), m_vector);
+                lanes::storeu_si128(reinterpret_cast<lanes::Bits*>(dst + n - kWidth), m_vector);
             return;
         }
         for (size_t done = 0; done < n; done += m_bytes)
@@ -186,7 +186,7 @@ private:
 
     uint8_t m_pattern[1536]; // a multiple of 1, 2, 3 and 4 bytes
     size_t m_bytes;
-    __m128i m_vector; // the pixel's bytes over and over, when wide
+    lanes::Bits m_vector; // the pixel's bytes over and over, when wide
     bool m_uniform;
     bool m_wide;
 };

@@ -3,9 +3,9 @@
 
 #include "platform/raster/clip_vertex.h"
 #include "platform/raster/vector_math.h"
+#include "platform/core/lanes.h"
 
 #include <cstdint>
-#include <immintrin.h>
 
 namespace plat::raster {
 
@@ -23,8 +23,8 @@ inline uint32_t Outcode(Float4 c, Float4 guard) {
         guard * Broadcast<3>(c) + __builtin_shufflevector(c, c, 0, 0, 1, 1) * alternate;
     const Float4 depth =
         __builtin_shufflevector(c, c, 2, 3, 2, 3) - __builtin_shufflevector(zero, c, 2, 6, 3, 7);
-    return static_cast<uint32_t>(_mm_movemask_ps(_mm_cmpnge_ps(depth, zero)) & 3) |
-           static_cast<uint32_t>(_mm_movemask_ps(_mm_cmpnge_ps(sides, zero))) << 2;
+    return static_cast<uint32_t>(lanes::movemask_ps(lanes::cmpnge_ps(depth, zero)) & 3) |
+           static_cast<uint32_t>(lanes::movemask_ps(lanes::cmpnge_ps(sides, zero))) << 2;
 }
 
 // Clips the triangle against the planes of mask; returns the vertex count of the convex

@@ -1,8 +1,8 @@
 // The set-up kept between draws.
 #include "platform/raster/draw_cache.h"
+#include "platform/core/lanes.h"
 
 #include <bit>
-#include <immintrin.h>
 
 namespace plat::raster {
 
@@ -28,8 +28,8 @@ Bits4 Difference(Float4 a, Float4 b) {
 }
 
 bool None(Bits4 difference) {
-    const __m128i bits = std::bit_cast<__m128i>(difference);
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(bits, _mm_setzero_si128())) == 0xFFFF;
+    const lanes::Bits bits = std::bit_cast<lanes::Bits>(difference);
+    return lanes::movemask_epi8(lanes::cmpeq_epi8(bits, lanes::setzero_si128())) == 0xFFFF;
 }
 
 } // namespace

@@ -3,8 +3,7 @@
 #pragma once
 
 #include "platform/raster/pixel_setup.h"
-
-#include <emmintrin.h>
+#include "platform/core/lanes.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -22,13 +21,14 @@ inline uint32_t ClampColor(int64_t c) {
 // The channels of a colour from 0 to 1 in kOne units, truncated and clamped, all at once in
 // lanes 0 to 2 (lane 3 zero): scaling a float by a power of two is exact, and max gives its
 // second operand, 0, for NaN.
-inline __m128i ColorUnits(const float color[3]) {
-    const __m128 channels =
-        _mm_movelh_ps(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(color))),
-                      _mm_load_ss(color + 2));
-    const __m128 one = _mm_set1_ps(static_cast<float>(kOne));
-    const __m128 clamped = _mm_min_ps(_mm_max_ps(_mm_mul_ps(channels, one), _mm_setzero_ps()), one);
-    return _mm_cvttps_epi32(clamped);
+inline lanes::Bits ColorUnits(const float color[3]) {
+    const lanes::Floats channels = lanes::movelh_ps(
+        lanes::castsi128_ps(lanes::loadl_epi64(reinterpret_cast<const lanes::Bits*>(color))),
+        lanes::load_ss(color + 2));
+    const lanes::Floats one = lanes::set1_ps(static_cast<float>(kOne));
+    const lanes::Floats clamped =
+        lanes::min_ps(lanes::max_ps(lanes::mul_ps(channels, one), lanes::setzero_ps()), one);
+    return lanes::cvttps_epi32(clamped);
 }
 
 template <ColorFormat F> struct FormatBits;
@@ -83,13 +83,13 @@ inline const uint32_t (*ConstantPixels(const PixelSetup& s, const float color[3]
     using Cache = PixelSetup::ConstantPixels;
     static_assert(offsetof(Cache, pixel) == offsetof(Cache, rgb) + sizeof(Cache::rgb));
     const Cache& c = s.constantPixels;
-    const __m128i units = ColorUnits(color);
+    const lanes::Bits units = ColorUnits(color);
     // The cached channels and the word after them, which is not compared.
-    const __m128i same =
-        _mm_cmpeq_epi32(units, _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.rgb)));
-    if (!c.valid || (_mm_movemask_ps(_mm_castsi128_ps(same)) & 7) != 7) {
+    const lanes::Bits same =
+        lanes::cmpeq_epi32(units, lanes::loadu_si128(reinterpret_cast<const lanes::Bits*>(c.rgb)));
+    if (!c.valid || (lanes::movemask_ps(lanes::castsi128_ps(same)) & 7) != 7) {
         uint32_t rgb[4];
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(rgb), units);
+        lanes::storeu_si128(reinterpret_cast<lanes::Bits*>(rgb), units);
         FillConstantPixels<F>(s, rgb);
     }
     return c.pixel;

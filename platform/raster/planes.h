@@ -3,8 +3,7 @@
 #pragma once
 
 #include "platform/raster/rasterizer.h"
-
-#include <emmintrin.h>
+#include "platform/core/lanes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,11 +14,11 @@ namespace plat::raster {
 // The processor's max and min give their second operand for NaN (-limit): the compiler makes
 // branches of the same selects written out.
 inline int64_t ToFixed(double value, double limit) {
-    const __m128d low = _mm_max_sd(_mm_set_sd(value), _mm_set_sd(-limit));
-    return _mm_cvttsd_si64(_mm_min_sd(low, _mm_set_sd(limit)));
+    const lanes::Doubles low = lanes::max_sd(lanes::set_sd(value), lanes::set_sd(-limit));
+    return lanes::cvttsd_si64(lanes::min_sd(low, lanes::set_sd(limit)));
 }
-inline __m128d Bounded(__m128d values, double limit) {
-    return _mm_min_pd(_mm_max_pd(values, _mm_set1_pd(-limit)), _mm_set1_pd(limit));
+inline lanes::Doubles Bounded(lanes::Doubles values, double limit) {
+    return lanes::min_pd(lanes::max_pd(values, lanes::set1_pd(-limit)), lanes::set1_pd(limit));
 }
 inline constexpr double kValueLimit = static_cast<double>(1ll << 56);
 inline constexpr double kStepLimit = static_cast<double>(1ll << 40);
@@ -42,53 +41,58 @@ class PlaneBuilder {
 public:
     PlaneBuilder(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2, int ox,
                  int oy) {
-        const __m128i p0 = Position(v0);
+        const lanes::Bits p0 = Position(v0);
         // (x, y) of v1 - v0 and of v2 - v0.
-        const __m128d d1 = _mm_cvtepi32_pd(_mm_sub_epi32(Position(v1), p0));
-        const __m128d d2 = _mm_cvtepi32_pd(_mm_sub_epi32(Position(v2), p0));
+        const lanes::Doubles d1 = lanes::cvtepi32_pd(lanes::sub_epi32(Position(v1), p0));
+        const lanes::Doubles d2 = lanes::cvtepi32_pd(lanes::sub_epi32(Position(v2), p0));
         // d1x d2y - d2x d1y.
-        const __m128d products = _mm_mul_pd(_mm_unpacklo_pd(d1, d2), _mm_unpackhi_pd(d2, d1));
-        m_inverseDet = _mm_set1_pd(
-            1.0 / _mm_cvtsd_f64(_mm_sub_sd(products, _mm_unpackhi_pd(products, products))));
-        m_across = _mm_shuffle_pd(d2, d1, 1);
-        m_down = _mm_shuffle_pd(d1, d2, 1);
-        m_origin = _mm_cvtepi32_pd(
-            _mm_sub_epi32(_mm_slli_epi32(_mm_setr_epi32(ox, oy, 0, 0), kSubpixelBits), p0));
+        const lanes::Doubles products =
+            lanes::mul_pd(lanes::unpacklo_pd(d1, d2), lanes::unpackhi_pd(d2, d1));
+        m_inverseDet = lanes::set1_pd(1.0 / lanes::cvtsd_f64(lanes::sub_sd(
+                                                products, lanes::unpackhi_pd(products, products))));
+        m_across = lanes::shuffle_pd<1>(d2, d1);
+        m_down = lanes::shuffle_pd<1>(d1, d2);
+        m_origin = lanes::cvtepi32_pd(lanes::sub_epi32(
+            lanes::slli_epi32(lanes::setr_epi32(ox, oy, 0, 0), kSubpixelBits), p0));
     }
     FixedPlane Fixed(double a0, double a1, double a2, double scale) const {
         double base;
-        const __m128d steps = Bounded(
-            _mm_mul_pd(Solve(a0, a1, a2, base), _mm_set1_pd(scale * kSubpixelScale)), kStepLimit);
-        return {ToFixed(base * scale, kValueLimit), _mm_cvttsd_si64(steps),
-                _mm_cvttsd_si64(_mm_unpackhi_pd(steps, steps))};
+        const lanes::Doubles steps =
+            Bounded(lanes::mul_pd(Solve(a0, a1, a2, base), lanes::set1_pd(scale * kSubpixelScale)),
+                    kStepLimit);
+        return {ToFixed(base * scale, kValueLimit), lanes::cvttsd_si64(steps),
+                lanes::cvttsd_si64(lanes::unpackhi_pd(steps, steps))};
     }
     FloatPlane Float(double a0, double a1, double a2) const {
         double base;
-        const __m128d steps = _mm_mul_pd(Solve(a0, a1, a2, base), _mm_set1_pd(kSubpixelScale));
-        return {static_cast<float>(base), static_cast<float>(_mm_cvtsd_f64(steps)),
-                static_cast<float>(_mm_cvtsd_f64(_mm_unpackhi_pd(steps, steps)))};
+        const lanes::Doubles steps =
+            lanes::mul_pd(Solve(a0, a1, a2, base), lanes::set1_pd(kSubpixelScale));
+        return {static_cast<float>(base), static_cast<float>(lanes::cvtsd_f64(steps)),
+                static_cast<float>(lanes::cvtsd_f64(lanes::unpackhi_pd(steps, steps)))};
     }
 
 private:
-    static __m128i Position(const ScreenVertex& v) {
+    static lanes::Bits Position(const ScreenVertex& v) {
         static_assert(offsetof(ScreenVertex, x) == 0 && offsetof(ScreenVertex, y) == 4);
-        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v));
+        return lanes::loadl_epi64(reinterpret_cast<const lanes::Bits*>(&v));
     }
 
     // The steps (dx, dy) over kSubpixelScale and the value at the origin.
-    __m128d Solve(double a0, double a1, double a2, double& base) const {
+    lanes::Doubles Solve(double a0, double a1, double a2, double& base) const {
         // e1 = a1 - a0, e2 = a2 - a0; dx = (e1 d2y - e2 d1y) / det, dy = (e2 d1x - e1 d2x) / det.
-        const __m128d e = _mm_sub_pd(_mm_setr_pd(a1, a2), _mm_set1_pd(a0));
-        const __m128d steps = _mm_mul_pd(
-            _mm_sub_pd(_mm_mul_pd(e, m_across), _mm_mul_pd(_mm_shuffle_pd(e, e, 1), m_down)),
-            m_inverseDet);
-        const __m128d offsets = _mm_mul_pd(steps, m_origin);
-        base = a0 + _mm_cvtsd_f64(offsets) + _mm_cvtsd_f64(_mm_unpackhi_pd(offsets, offsets));
+        const lanes::Doubles e = lanes::sub_pd(lanes::setr_pd(a1, a2), lanes::set1_pd(a0));
+        const lanes::Doubles steps =
+            lanes::mul_pd(lanes::sub_pd(lanes::mul_pd(e, m_across),
+                                        lanes::mul_pd(lanes::shuffle_pd<1>(e, e), m_down)),
+                          m_inverseDet);
+        const lanes::Doubles offsets = lanes::mul_pd(steps, m_origin);
+        base =
+            a0 + lanes::cvtsd_f64(offsets) + lanes::cvtsd_f64(lanes::unpackhi_pd(offsets, offsets));
         return steps;
     }
 
-    __m128d m_across, m_down; // (d2y, d1x) and (d1y, d2x) in sub-pixels
-    __m128d m_inverseDet, m_origin;
+    lanes::Doubles m_across, m_down; // (d2y, d1x) and (d1y, d2x) in sub-pixels
+    lanes::Doubles m_inverseDet, m_origin;
 };
 
 // Depth in units of a buffer whose largest value is max, with kDepthFractionBits fraction

@@ -1,12 +1,11 @@
-// Eight-pixel groups of small one-colour triangles in SSE2, which every x86-64 processor has.
+// Eight-pixel groups of small one-colour triangles in vector lanes.
 #include "platform/raster/small_triangle.h"
 
 #include "platform/raster/depth_test.h"
 #include "platform/raster/pixel_pack.h"
 #include "platform/raster/planes.h"
 #include "platform/raster/triangle_bounds.h"
-
-#include <emmintrin.h>
+#include "platform/core/lanes.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -23,33 +22,33 @@ enum class DepthKind { None, LessEqual, Any };
 
 // Eight 32-bit lanes in two registers.
 struct Lanes {
-    __m128i lo, hi;
+    lanes::Bits lo, hi;
 };
 
-inline Lanes Add(const Lanes& a, __m128i b) {
-    return {_mm_add_epi32(a.lo, b), _mm_add_epi32(a.hi, b)};
+inline Lanes Add(const Lanes& a, lanes::Bits b) {
+    return {lanes::add_epi32(a.lo, b), lanes::add_epi32(a.hi, b)};
 }
 
 // v + 0, v + d, v + 2d, ... v + 7d, wrapping at 32 bits.
 inline Lanes Ramp(int32_t v, int32_t d) {
-    const __m128i step = _mm_set1_epi32(d);
-    const __m128i lo = _mm_add_epi32(
-        _mm_set1_epi32(v),
-        _mm_add_epi32(_mm_add_epi32(_mm_and_si128(step, _mm_setr_epi32(0, -1, -1, -1)),
-                                    _mm_and_si128(step, _mm_setr_epi32(0, 0, -1, -1))),
-                      _mm_and_si128(step, _mm_setr_epi32(0, 0, 0, -1))));
-    return {lo, _mm_add_epi32(lo, _mm_slli_epi32(step, 2))};
+    const lanes::Bits step = lanes::set1_epi32(d);
+    const lanes::Bits lo = lanes::add_epi32(
+        lanes::set1_epi32(v),
+        lanes::add_epi32(lanes::add_epi32(lanes::and_si128(step, lanes::setr_epi32(0, -1, -1, -1)),
+                                          lanes::and_si128(step, lanes::setr_epi32(0, 0, -1, -1))),
+                         lanes::and_si128(step, lanes::setr_epi32(0, 0, 0, -1))));
+    return {lo, lanes::add_epi32(lo, lanes::slli_epi32(step, 2))};
 }
 
-inline __m128i Select(__m128i mask, __m128i yes, __m128i no) {
-    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+inline lanes::Bits Select(lanes::Bits mask, lanes::Bits yes, lanes::Bits no) {
+    return lanes::or_si128(lanes::and_si128(mask, yes), lanes::andnot_si128(mask, no));
 }
 
-inline __m128i Load(const uint8_t* p) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+inline lanes::Bits Load(const uint8_t* p) {
+    return lanes::loadu_si128(reinterpret_cast<const lanes::Bits*>(p));
 }
-inline void Store(uint8_t* p, __m128i v) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+inline void Store(uint8_t* p, lanes::Bits v) {
+    lanes::storeu_si128(reinterpret_cast<lanes::Bits*>(p), v);
 }
 
 // The three edge functions of a triangle on the eight pixel centres of a group, in 16-bit
@@ -58,15 +57,15 @@ inline void Store(uint8_t* p, __m128i v) {
 // an edge differs from the one at the box's corner by a multiple of kSubpixelScale, and the
 // quotients keep the signs and step by whole numbers.
 struct Edges {
-    __m128i e[3];
+    lanes::Bits e[3];
 
     // All ones in the lanes whose pixel centre lies outside one of the edges.
-    __m128i Outside() const {
-        return _mm_srai_epi16(_mm_or_si128(_mm_or_si128(e[0], e[1]), e[2]), 15);
+    lanes::Bits Outside() const {
+        return lanes::srai_epi16(lanes::or_si128(lanes::or_si128(e[0], e[1]), e[2]), 15);
     }
     void Step(const Edges& by) {
         for (int i = 0; i < 3; ++i)
-            e[i] = _mm_add_epi16(e[i], by.e[i]);
+            e[i] = lanes::add_epi16(e[i], by.e[i]);
     }
 };
 
@@ -80,57 +79,62 @@ struct EdgeSetup {
 };
 
 // Lane k of four 32-bit lanes in all of them.
-template <int K> inline __m128i Spread(__m128i v) {
-    return _mm_shuffle_epi32(v, K * 0x55);
+template <int K> inline lanes::Bits Spread(lanes::Bits v) {
+    return lanes::shuffle_epi32<K * 0x55>(v);
 }
 
 // The low (kHigh: high) word of each 32-bit lane in both of its words.
-template <bool kHigh> inline __m128i Twice(__m128i v) {
-    constexpr int kOrder = kHigh ? _MM_SHUFFLE(3, 3, 1, 1) : _MM_SHUFFLE(2, 2, 0, 0);
-    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, kOrder), kOrder);
+template <bool kHigh> inline lanes::Bits Twice(lanes::Bits v) {
+    constexpr int kOrder =
+        kHigh ? lanes::shuffle_order(3, 3, 1, 1) : lanes::shuffle_order(2, 2, 0, 0);
+    return lanes::shufflehi_epi16<kOrder>(lanes::shufflelo_epi16<kOrder>(v));
 }
 
 // Edge k from its value at the box's corner, its step across (-dy) and its step down (dx),
 // each in both words of lane k of corner, across and down.
-template <int K> inline void SetEdge(EdgeSetup& out, __m128i corner, __m128i across, __m128i down) {
+template <int K>
+inline void SetEdge(EdgeSetup& out, lanes::Bits corner, lanes::Bits across, lanes::Bits down) {
     static_assert(kLanes == 1 << 3); // the step to the next group: kLanes steps across
-    const __m128i step = Spread<K>(across);
-    out.values.e[K] = _mm_add_epi16(Spread<K>(corner),
-                                    _mm_mullo_epi16(step, _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7)));
+    const lanes::Bits step = Spread<K>(across);
+    out.values.e[K] = lanes::add_epi16(
+        Spread<K>(corner), lanes::mullo_epi16(step, lanes::setr_epi16(0, 1, 2, 3, 4, 5, 6, 7)));
     out.rowStep.e[K] = Spread<K>(down);
-    out.groupStep.e[K] = _mm_slli_epi16(step, 3);
+    out.groupStep.e[K] = lanes::slli_epi16(step, 3);
 }
 
 // The three edges v0 -> v1, v1 -> v2 and v2 -> v0 in the lanes of one register at a time.
 inline EdgeSetup MakeEdges(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2,
                            int x, int y) {
     static_assert(offsetof(ScreenVertex, x) == 0 && offsetof(ScreenVertex, y) == 4);
-    const __m128i corner = _mm_slli_epi32(_mm_setr_epi32(x, y, 0, 0), kSubpixelBits);
+    const lanes::Bits corner = lanes::slli_epi32(lanes::setr_epi32(x, y, 0, 0), kSubpixelBits);
     // The box's corner less each vertex: 16 bits, as the corner lies within the vertices'
     // extent of each.
     const auto toCorner = [corner](const ScreenVertex& v) {
-        return _mm_sub_epi32(corner, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v)));
+        return lanes::sub_epi32(corner,
+                                lanes::loadl_epi64(reinterpret_cast<const lanes::Bits*>(&v)));
     };
-    const __m128i n0 = toCorner(v0), n1 = toCorner(v1), n2 = toCorner(v2);
+    const lanes::Bits n0 = toCorner(v0), n1 = toCorner(v1), n2 = toCorner(v2);
     // The corner less each edge's start p and end q, (x, y) in the two words of a lane; lane 3
     // repeats edge 0. In these terms the row walk's dx (y - p.y) + dy (p.x - x) at the corner
     // is p.x q.y - p.y q.x, with (dx, dy) = p - q.
-    const __m128i p = _mm_packs_epi32(_mm_unpacklo_epi64(n0, n1), _mm_unpacklo_epi64(n2, n0));
-    const __m128i q = _mm_shuffle_epi32(p, _MM_SHUFFLE(3, 3, 2, 1));
-    const __m128i swapped = _mm_shufflehi_epi16(_mm_shufflelo_epi16(q, _MM_SHUFFLE(2, 3, 0, 1)),
-                                                _MM_SHUFFLE(2, 3, 0, 1));
-    const __m128i e =
-        _mm_madd_epi16(p, _mm_mullo_epi16(swapped, _mm_setr_epi16(1, -1, 1, -1, 1, -1, 1, -1)));
-    const __m128i d = _mm_sub_epi16(p, q);
+    const lanes::Bits p =
+        lanes::packs_epi32(lanes::unpacklo_epi64(n0, n1), lanes::unpacklo_epi64(n2, n0));
+    const lanes::Bits q = lanes::shuffle_epi32<lanes::shuffle_order(3, 3, 2, 1)>(p);
+    constexpr int kSwapWords = lanes::shuffle_order(2, 3, 0, 1);
+    const lanes::Bits swapped =
+        lanes::shufflehi_epi16<kSwapWords>(lanes::shufflelo_epi16<kSwapWords>(q));
+    const lanes::Bits e = lanes::madd_epi16(
+        p, lanes::mullo_epi16(swapped, lanes::setr_epi16(1, -1, 1, -1, 1, -1, 1, -1)));
+    const lanes::Bits d = lanes::sub_epi16(p, q);
     // As a 32-bit lane, (dx, dy) is dy 65536 + dx mod 65536: the edges that are not top (dy
     // = 0, dx > 0) or left (dy < 0) take less one (all ones).
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i notTopLeft =
-        _mm_or_si128(_mm_cmpgt_epi32(d, _mm_set1_epi32(0x7FFF)), _mm_cmpeq_epi32(d, zero));
-    const __m128i quotients = _mm_srai_epi32(_mm_add_epi32(e, notTopLeft), kSubpixelBits);
+    const lanes::Bits zero = lanes::setzero_si128();
+    const lanes::Bits notTopLeft = lanes::or_si128(lanes::cmpgt_epi32(d, lanes::set1_epi32(0x7FFF)),
+                                                   lanes::cmpeq_epi32(d, zero));
+    const lanes::Bits quotients = lanes::srai_epi32(lanes::add_epi32(e, notTopLeft), kSubpixelBits);
     EdgeSetup out;
-    const __m128i values = Twice<false>(quotients), across = Twice<true>(_mm_sub_epi16(q, p)),
-                  down = Twice<false>(d);
+    const lanes::Bits values = Twice<false>(quotients),
+                      across = Twice<true>(lanes::sub_epi16(q, p)), down = Twice<false>(d);
     SetEdge<0>(out, values, across, down);
     SetEdge<1>(out, values, across, down);
     SetEdge<2>(out, values, across, down);
@@ -147,37 +151,39 @@ constexpr int64_t kDepthFraction = (int64_t{1} << kDepthFractionBits) - 1;
 template <DepthKind K> class DepthGroup {
 public:
     DepthGroup(const PixelSetup& s, int64_t reference)
-        : m_reference(_mm_set1_epi16(static_cast<int16_t>(reference >> kDepthFractionBits))),
+        : m_reference(lanes::set1_epi16(static_cast<int16_t>(reference >> kDepthFractionBits))),
           m_write(s.depthWrite), m_nearer(All(s.depthPass & 1)), m_equal(All(s.depthPass & 2)),
           m_farther(All(s.depthPass & 4)) {}
 
-    __m128i Test(uint8_t* zp, const Lanes& z, __m128i outside) const {
+    lanes::Bits Test(uint8_t* zp, const Lanes& z, lanes::Bits outside) const {
         if constexpr (K == DepthKind::None) {
-            return _mm_andnot_si128(outside, _mm_set1_epi16(-1));
+            return lanes::andnot_si128(outside, lanes::set1_epi16(-1));
         } else {
-            const __m128i value =
-                _mm_add_epi16(_mm_packs_epi32(_mm_srli_epi32(z.lo, kDepthFractionBits),
-                                              _mm_srli_epi32(z.hi, kDepthFractionBits)),
-                              m_reference);
-            const __m128i stored = Load(zp);
+            const lanes::Bits value =
+                lanes::add_epi16(lanes::packs_epi32(lanes::srli_epi32(z.lo, kDepthFractionBits),
+                                                    lanes::srli_epi32(z.hi, kDepthFractionBits)),
+                                 m_reference);
+            const lanes::Bits stored = Load(zp);
             // Unsigned words: the saturated difference is zero where the first is not greater.
-            const __m128i zero = _mm_setzero_si128();
+            const lanes::Bits zero = lanes::setzero_si128();
             if constexpr (K == DepthKind::LessEqual) {
                 // The farthest depth of all outside, so that the nearer of it and the stored
                 // one, c - (c - s saturated), keeps the stored one there and is the test's
                 // outcome inside.
-                const __m128i candidate = _mm_or_si128(value, outside);
-                const __m128i farther = _mm_subs_epu16(candidate, stored);
-                Store(zp, _mm_sub_epi16(candidate, farther));
-                return _mm_andnot_si128(outside, _mm_cmpeq_epi16(farther, zero));
+                const lanes::Bits candidate = lanes::or_si128(value, outside);
+                const lanes::Bits farther = lanes::subs_epu16(candidate, stored);
+                Store(zp, lanes::sub_epi16(candidate, farther));
+                return lanes::andnot_si128(outside, lanes::cmpeq_epi16(farther, zero));
             } else {
-                const __m128i notFarther = _mm_cmpeq_epi16(_mm_subs_epu16(value, stored), zero);
-                const __m128i notNearer = _mm_cmpeq_epi16(_mm_subs_epu16(stored, value), zero);
-                const __m128i pass = _mm_or_si128(
-                    _mm_or_si128(_mm_andnot_si128(notNearer, m_nearer),
-                                 _mm_and_si128(_mm_cmpeq_epi16(stored, value), m_equal)),
-                    _mm_andnot_si128(notFarther, m_farther));
-                const __m128i written = _mm_andnot_si128(outside, pass);
+                const lanes::Bits notFarther =
+                    lanes::cmpeq_epi16(lanes::subs_epu16(value, stored), zero);
+                const lanes::Bits notNearer =
+                    lanes::cmpeq_epi16(lanes::subs_epu16(stored, value), zero);
+                const lanes::Bits pass = lanes::or_si128(
+                    lanes::or_si128(lanes::andnot_si128(notNearer, m_nearer),
+                                    lanes::and_si128(lanes::cmpeq_epi16(stored, value), m_equal)),
+                    lanes::andnot_si128(notFarther, m_farther));
+                const lanes::Bits written = lanes::andnot_si128(outside, pass);
                 if (m_write)
                     Store(zp, Select(written, value, stored));
                 return written;
@@ -186,11 +192,11 @@ public:
     }
 
 private:
-    static __m128i All(bool on) { return _mm_set1_epi16(on ? -1 : 0); }
+    static lanes::Bits All(bool on) { return lanes::set1_epi16(on ? -1 : 0); }
 
-    __m128i m_reference;
+    lanes::Bits m_reference;
     bool m_write;
-    __m128i m_nearer, m_equal, m_farther;
+    lanes::Bits m_nearer, m_equal, m_farther;
 };
 
 // The largest depth of a whole 16-bit word, which the path takes as a constant.
@@ -234,29 +240,29 @@ template <ColorFormat F, DepthKind K, int kGroups>
     Edges rowEdges = edges.values;
     // The depth at the group from the box's corner less the reference, wrapping at 32 bits.
     Lanes rowDepth = Ramp(static_cast<int32_t>(z.base - reference), static_cast<int32_t>(z.dx));
-    const __m128i depthRowStep = _mm_set1_epi32(static_cast<int32_t>(z.dy));
+    const lanes::Bits depthRowStep = lanes::set1_epi32(static_cast<int32_t>(z.dy));
     const DepthGroup<K> depthGroup(s, reference);
     const ptrdiff_t colorPitch = s.color->pitch, depthPitch = kDepth ? s.depth->pitch : 0;
     uint8_t* color = s.color->Row(box.top) + box.left * 2;
     uint8_t* depth = kDepth ? s.depth->Row(box.top) + box.left * 2 : nullptr;
     // Lanes past the box lie outside the triangle or the scissor: written back as they were.
-    const __m128i pastLastBox = _mm_loadu_si128(
-        reinterpret_cast<const __m128i*>(kPastLanes + 7 - (width - 1 - (count - 1) * kLanes)));
+    const lanes::Bits pastLastBox = lanes::loadu_si128(
+        reinterpret_cast<const lanes::Bits*>(kPastLanes + 7 - (width - 1 - (count - 1) * kLanes)));
 
     // The eight pixels from byte x of the current rows, of which those in pastBox stay.
-    const auto drawGroup = [&](const Edges& e, const Lanes& zGroup, int x, __m128i pastBox,
-                               __m128i colors) {
-        const __m128i written = depthGroup.Test(kDepth ? depth + x : nullptr, zGroup,
-                                                _mm_or_si128(e.Outside(), pastBox));
+    const auto drawGroup = [&](const Edges& e, const Lanes& zGroup, int x, lanes::Bits pastBox,
+                               lanes::Bits colors) {
+        const lanes::Bits written = depthGroup.Test(kDepth ? depth + x : nullptr, zGroup,
+                                                    lanes::or_si128(e.Outside(), pastBox));
         Store(color + x, Select(written, colors, Load(color + x)));
     };
-    const __m128i depthGroupStep = _mm_set1_epi32(static_cast<int32_t>(kLanes * z.dx));
+    const lanes::Bits depthGroupStep = lanes::set1_epi32(static_cast<int32_t>(kLanes * z.dx));
     for (int row = box.bottom - box.top + 1; row > 0; --row) {
-        const __m128i colors = Load(repeated + colorRow);
+        const lanes::Bits colors = Load(repeated + colorRow);
         Edges e = rowEdges;
         Lanes zGroup = rowDepth;
         for (int group = 0; group < count - 1; ++group) {
-            drawGroup(e, zGroup, group * kLanes * 2, _mm_setzero_si128(), colors);
+            drawGroup(e, zGroup, group * kLanes * 2, lanes::setzero_si128(), colors);
             e.Step(edges.groupStep);
             zGroup = Add(zGroup, depthGroupStep);
         }
@@ -273,7 +279,7 @@ template <ColorFormat F, DepthKind K, int kGroups>
 template <ColorFormat F, DepthKind K>
 void DrawSmall(const PixelSetup& s, const ScreenVertex& v0, const ScreenVertex& v1,
                const ScreenVertex& v2) {
-    const __m128i bounds = BoundsOf(v0, v1, v2);
+    const lanes::Bits bounds = BoundsOf(v0, v1, v2);
     const PixelBox box = PixelsWithin(bounds, s.scissor);
     if (box.Empty())
         return;

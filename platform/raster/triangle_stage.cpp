@@ -3,8 +3,7 @@
 
 #include "platform/raster/clipper.h"
 #include "platform/raster/rasterizer.h"
-
-#include <xmmintrin.h>
+#include "platform/core/lanes.h"
 
 #include <cstddef>
 #include <cstring>
@@ -28,32 +27,33 @@ static_assert(offsetof(ScreenVertex, y) == 4 && offsetof(ScreenVertex, z) == 8 &
 [[gnu::always_inline]] inline bool ProjectTriangle(const TriangleSetup& s, const ClipVertex& a,
                                                    const ClipVertex& b, const ClipVertex& c,
                                                    ScreenVertex out[3]) {
-    __m128 x = _mm_loadu_ps(&a.x), y = _mm_loadu_ps(&b.x), z = _mm_loadu_ps(&c.x), w = z;
-    _MM_TRANSPOSE4_PS(x, y, z, w);
-    if (_mm_movemask_ps(_mm_cmpgt_ps(w, _mm_setzero_ps())) != 0xF)
+    lanes::Floats x = lanes::loadu_ps(&a.x), y = lanes::loadu_ps(&b.x), z = lanes::loadu_ps(&c.x),
+                  w = z;
+    lanes::transpose4_ps(x, y, z, w);
+    if (lanes::movemask_ps(lanes::cmpgt_ps(w, lanes::setzero_ps())) != 0xF)
         return false;
-    const __m128 oow = _mm_div_ps(_mm_set1_ps(1.0f), w);
-    const auto screen = [&](__m128 v, int i) {
-        return _mm_add_ps(_mm_mul_ps(_mm_mul_ps(v, oow), _mm_set1_ps(s.scale[i])),
-                          _mm_set1_ps(s.offset[i]));
+    const lanes::Floats oow = lanes::div_ps(lanes::set1_ps(1.0f), w);
+    const auto screen = [&](lanes::Floats v, int i) {
+        return lanes::add_ps(lanes::mul_ps(lanes::mul_ps(v, oow), lanes::set1_ps(s.scale[i])),
+                             lanes::set1_ps(s.offset[i]));
     };
-    const __m128 sx = screen(x, 0), sy = screen(y, 1), sz = screen(z, 2);
-    const __m128 sign = _mm_set1_ps(-0.0f), limit = _mm_set1_ps(kScreenLimit);
-    const __m128 inside = _mm_and_ps(_mm_cmplt_ps(_mm_andnot_ps(sign, sx), limit),
-                                     _mm_cmplt_ps(_mm_andnot_ps(sign, sy), limit));
-    if (_mm_movemask_ps(inside) != 0xF)
+    const lanes::Floats sx = screen(x, 0), sy = screen(y, 1), sz = screen(z, 2);
+    const lanes::Floats sign = lanes::set1_ps(-0.0f), limit = lanes::set1_ps(kScreenLimit);
+    const lanes::Floats inside = lanes::and_ps(lanes::cmplt_ps(lanes::andnot_ps(sign, sx), limit),
+                                               lanes::cmplt_ps(lanes::andnot_ps(sign, sy), limit));
+    if (lanes::movemask_ps(inside) != 0xF)
         return false;
-    const __m128 subpixel = _mm_set1_ps(static_cast<float>(kSubpixelScale));
-    __m128 v0 = _mm_castsi128_ps(_mm_cvtps_epi32(_mm_mul_ps(sx, subpixel)));
-    __m128 v1 = _mm_castsi128_ps(_mm_cvtps_epi32(_mm_mul_ps(sy, subpixel)));
-    __m128 v2 = _mm_min_ps(_mm_max_ps(sz, _mm_setzero_ps()), _mm_set1_ps(1.0f));
-    __m128 v3 = s.perspectiveTexture ? oow : _mm_set1_ps(1.0f);
+    const lanes::Floats subpixel = lanes::set1_ps(static_cast<float>(kSubpixelScale));
+    lanes::Floats v0 = lanes::castsi128_ps(lanes::cvtps_epi32(lanes::mul_ps(sx, subpixel)));
+    lanes::Floats v1 = lanes::castsi128_ps(lanes::cvtps_epi32(lanes::mul_ps(sy, subpixel)));
+    lanes::Floats v2 = lanes::min_ps(lanes::max_ps(sz, lanes::setzero_ps()), lanes::set1_ps(1.0f));
+    lanes::Floats v3 = s.perspectiveTexture ? oow : lanes::set1_ps(1.0f);
     // Back to one vertex a register: x, y, z and oow.
-    _MM_TRANSPOSE4_PS(v0, v1, v2, v3);
+    lanes::transpose4_ps(v0, v1, v2, v3);
     const ClipVertex* in[3] = {&a, &b, &c};
-    const __m128 head[3] = {v0, v1, v2};
+    const lanes::Floats head[3] = {v0, v1, v2};
     for (int i = 0; i < 3; ++i) {
-        _mm_storeu_ps(reinterpret_cast<float*>(&out[i]), head[i]);
+        lanes::storeu_ps(reinterpret_cast<float*>(&out[i]), head[i]);
         std::memcpy(out[i].diffuse, in[i]->diffuse, sizeof in[i]->diffuse);
         std::memcpy(out[i].specular, in[i]->specular, sizeof in[i]->specular);
         const float q = out[i].oow;

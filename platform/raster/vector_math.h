@@ -2,10 +2,11 @@
 // Direct3D: a point p becomes p x M).
 #pragma once
 
+#include "platform/core/lanes.h"
+
 #include <d3d.h>
 
 #include <cstring>
-#include <immintrin.h>
 
 namespace plat::raster {
 
@@ -58,7 +59,7 @@ using Float4 = float __attribute__((vector_size(16)));
 // v's lane i in all four lanes. The integer shuffle takes a source and a destination
 // register, where the float one overwrites its source and needs a copy first.
 template <int i> inline Float4 Broadcast(Float4 v) {
-    return _mm_castsi128_ps(_mm_shuffle_epi32(_mm_castps_si128(v), i * 0x55));
+    return lanes::castsi128_ps(lanes::shuffle_epi32<i * 0x55>(lanes::castps_si128(v)));
 }
 
 // A 4 x 4 matrix as four rows of lanes.

@@ -2,6 +2,9 @@
 // and removal from anywhere in the list.
 #include "tests/app/saver_fixture.h"
 
+#include "app/particle.h"
+
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -36,17 +39,9 @@ TEST_F(EffectTest, InitBuildsTheParticleAndSeedsTheGenerator) {
     const qelMeshData* particle = app->m_particleMesh;
     ASSERT_NE(particle, nullptr);
     ASSERT_EQ(particle->m_vertexCount, 3u);
-    const float positions[3][3] = {
-        {0, -0.05f, -0.5f}, {-0.05f, 0.05f, -0.5f}, {0.05f, 0.05f, -0.5f}};
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(particle->m_vertices[i].x, positions[i][0]) << "vertex " << i;
-        EXPECT_EQ(particle->m_vertices[i].y, positions[i][1]) << "vertex " << i;
-        EXPECT_EQ(particle->m_vertices[i].z, positions[i][2]) << "vertex " << i;
-    }
+    EXPECT_EQ(std::memcmp(particle->m_vertices, kParticleVertices, sizeof kParticleVertices), 0);
     ASSERT_EQ(particle->m_indexCount, 3u);
-    EXPECT_EQ(particle->m_indices[0], 0);
-    EXPECT_EQ(particle->m_indices[1], 1);
-    EXPECT_EQ(particle->m_indices[2], 2);
+    EXPECT_EQ(std::memcmp(particle->m_indices, kParticleIndices, sizeof kParticleIndices), 0);
     EXPECT_EQ(particle->m_groupCount, 0);
 
     EXPECT_EQ(app->m_baseMatrix._11, 1.0f);

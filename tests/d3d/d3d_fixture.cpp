@@ -1,8 +1,6 @@
 // The Direct3D tests' shared helpers.
 #include "tests/d3d/d3d_fixture.h"
 
-#include "platform/ddraw/surface_access.h"
-
 void D3DTest::SetUp() {
     PlatformTest::SetUp();
     IDirectDraw7* dd = nullptr;
@@ -53,26 +51,4 @@ Ref<IDirect3DDevice7> D3DTest::NewDevice(IDirectDrawSurface7* target, REFCLSID t
 
 Ref<IDirectDrawSurface7> D3DTest::NewTexture(int width, int height, const DDPIXELFORMAT& format) {
     return NewTarget(width, height, format, DDSCAPS_TEXTURE | DDSCAPS_SYSTEMMEMORY);
-}
-
-uint32_t D3DTest::PixelAt(IDirectDrawSurface7* surface, int x, int y) {
-    return plat::ddraw::SurfacePixels(surface)->Get(x, y);
-}
-
-void D3DTest::Fill(IDirectDrawSurface7* surface, uint32_t pixel) {
-    // As every writer outside DirectDraw does: a device that drew on it draws again.
-    plat::SurfaceWrite write(*plat::ddraw::SurfaceMemoryOf(surface), true);
-    plat::PixelBuffer* b = &write.Pixels();
-    for (int y = 0; y < b->height; ++y)
-        for (int x = 0; x < b->width; ++x)
-            b->Put(x, y, pixel);
-}
-
-int D3DTest::CountNot(IDirectDrawSurface7* surface, uint32_t value) {
-    const plat::PixelBuffer* b = plat::ddraw::SurfacePixels(surface);
-    int n = 0;
-    for (int y = 0; y < b->height; ++y)
-        for (int x = 0; x < b->width; ++x)
-            n += b->Get(x, y) != value;
-    return n;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/core/pixels.h"
 #include "tests/support/platform_fixture.h"
+#include "tests/support/surface_pixels.h"
 
 #include <d3d.h>
 
@@ -37,12 +38,6 @@ protected:
                                     REFCLSID type = IID_IDirect3DRGBDevice);
     Ref<IDirectDrawSurface7> NewTexture(int width, int height,
                                         const DDPIXELFORMAT& format = plat::Format565());
-
-    // The pixels behind a surface.
-    static uint32_t PixelAt(IDirectDrawSurface7* surface, int x, int y);
-    static void Fill(IDirectDrawSurface7* surface, uint32_t pixel);
-    // Pixels of the surface that differ from value.
-    static int CountNot(IDirectDrawSurface7* surface, uint32_t value);
 
     Ref<IDirectDraw7> m_directDraw;
     Ref<IDirect3D7> m_direct3D;

@@ -2,6 +2,7 @@
 // refuse, lost surfaces, textures and the screen.
 #include "tests/d3d/d3d_fixture.h"
 
+#include "app/particle.h"
 #include "platform/testapi/platform_test.h"
 
 #include <gtest/gtest.h>
@@ -10,15 +11,8 @@
 
 namespace {
 
-// The particle of the screen saver, 32-byte vertices with zero normals.
-struct MeshVertex {
-    float x, y, z, nx, ny, nz, tu, tv;
-};
-constexpr DWORD kMeshFormat = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
-const MeshVertex kParticle[3] = {{0, -0.05f, -0.5f, 0, 0, 0, 0, 0},
-                                 {-0.05f, 0.05f, -0.5f, 0, 0, 0, 0, 0},
-                                 {0.05f, 0.05f, -0.5f, 0, 0, 0, 0, 0}};
-const WORD kParticleIndices[3] = {0, 1, 2};
+// The screen saver's particle is drawn; its vertex format, short for the tables below.
+constexpr DWORD kMeshFormat = kMeshVertexFormat;
 
 class DrawingTest : public D3DTest {
 protected:
@@ -54,7 +48,7 @@ protected:
     }
     HRESULT DrawParticle() {
         return m_device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, kMeshFormat,
-                                              const_cast<MeshVertex*>(kParticle), 3,
+                                              const_cast<MeshVertex*>(kParticleVertices), 3,
                                               const_cast<WORD*>(kParticleIndices), 3, 0);
     }
     // Writes one 16-bit pixel through a lock of the surface.
@@ -263,19 +257,20 @@ TEST_F(DrawingTest, DrawsRefuseBadPrimitivesWithoutTouchingAnything) {
     for (const BadDraw& c : kCases) {
         WORD indices[4];
         std::copy(c.indices, c.indices + 4, indices);
-        HRESULT hr =
-            c.indexed ? m_device->DrawIndexedPrimitive(c.type, c.format,
-                                                       const_cast<MeshVertex*>(kParticle),
-                                                       c.vertexCount, indices, c.indexCount, 0)
-                      : m_device->DrawPrimitive(
-                            c.type, c.format, const_cast<MeshVertex*>(kParticle), c.vertexCount, 0);
+        HRESULT hr = c.indexed ? m_device->DrawIndexedPrimitive(
+                                     c.type, c.format, const_cast<MeshVertex*>(kParticleVertices),
+                                     c.vertexCount, indices, c.indexCount, 0)
+                               : m_device->DrawPrimitive(c.type, c.format,
+                                                         const_cast<MeshVertex*>(kParticleVertices),
+                                                         c.vertexCount, 0);
         EXPECT_HR(c.expected, hr) << c.name;
     }
     EXPECT_HR(DDERR_INVALIDPARAMS,
               m_device->DrawPrimitive(D3DPT_TRIANGLELIST, kMeshFormat, nullptr, 3, 0));
     EXPECT_HR(DDERR_INVALIDPARAMS,
               m_device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, kMeshFormat,
-                                             const_cast<MeshVertex*>(kParticle), 3, nullptr, 3, 0));
+                                             const_cast<MeshVertex*>(kParticleVertices), 3, nullptr,
+                                             3, 0));
     EXPECT_EQ(0, CountNot(m_target.get(), 0));
 }
 
@@ -284,7 +279,7 @@ TEST_F(DrawingTest, DrawingOutsideASceneIsRefused) {
     EXPECT_HR(D3DERR_SCENE_NOT_IN_SCENE, DrawParticle());
     EXPECT_HR(D3DERR_SCENE_NOT_IN_SCENE,
               m_device->DrawPrimitive(D3DPT_TRIANGLELIST, kMeshFormat,
-                                      const_cast<MeshVertex*>(kParticle), 3, 0));
+                                      const_cast<MeshVertex*>(kParticleVertices), 3, 0));
     EXPECT_EQ(0, CountNot(m_target.get(), 0));
 }
 
@@ -296,11 +291,12 @@ TEST_F(DrawingTest, ALostTargetRefusesDrawsAndClears) {
     ASSERT_HR(DDERR_SURFACELOST, target->IsLost());
     EXPECT_HR(DDERR_SURFACELOST, device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1, 0));
     ASSERT_HR(D3D_OK, device->BeginScene());
-    EXPECT_HR(DDERR_SURFACELOST, device->DrawPrimitive(D3DPT_TRIANGLELIST, kMeshFormat,
-                                                       const_cast<MeshVertex*>(kParticle), 3, 0));
+    EXPECT_HR(DDERR_SURFACELOST,
+              device->DrawPrimitive(D3DPT_TRIANGLELIST, kMeshFormat,
+                                    const_cast<MeshVertex*>(kParticleVertices), 3, 0));
     ASSERT_HR(DD_OK, target->Restore());
     EXPECT_HR(D3D_OK, device->DrawPrimitive(D3DPT_TRIANGLELIST, kMeshFormat,
-                                            const_cast<MeshVertex*>(kParticle), 3, 0));
+                                            const_cast<MeshVertex*>(kParticleVertices), 3, 0));
 }
 
 TEST_F(DrawingTest, DrawingOnThePrimarySurfaceShowsIt) {
@@ -319,7 +315,7 @@ TEST_F(DrawingTest, DrawingOnThePrimarySurfaceShowsIt) {
     EXPECT_EQ(presents + 1, plat::test::PresentCount());
     ASSERT_HR(D3D_OK, device->BeginScene());
     ASSERT_HR(D3D_OK, device->DrawPrimitive(D3DPT_TRIANGLELIST, kMeshFormat,
-                                            const_cast<MeshVertex*>(kParticle), 3, 0));
+                                            const_cast<MeshVertex*>(kParticleVertices), 3, 0));
     EXPECT_EQ(presents + 2, plat::test::PresentCount());
 }
 

@@ -115,7 +115,7 @@ TEST_F(BltTest, DestinationKeyWritesOnlyOverKeyPixels) {
 uint32_t Reference(IDirectDrawSurface7* src, const RECT& s, const RECT& d, int x, int y) {
     const double fx = (x - d.left + 0.5) * (s.right - s.left) / (d.right - d.left);
     const double fy = (y - d.top + 0.5) * (s.bottom - s.top) / (d.bottom - d.top);
-    return DDrawTest::PixelAt(src, s.left + static_cast<int>(fx), s.top + static_cast<int>(fy));
+    return PixelAt(src, s.left + static_cast<int>(fx), s.top + static_cast<int>(fy));
 }
 
 TEST_F(BltTest, StretchTakesTheNearestPixel) {

@@ -91,24 +91,3 @@ IDirectDrawSurface7* DDrawTest::NewPrimary(IDirectDraw7* dd) {
     EXPECT_HR(DD_OK, dd->CreateSurface(&d, &surface, nullptr));
     return surface;
 }
-
-uint32_t DDrawTest::PixelAt(IDirectDrawSurface7* surface, int x, int y) {
-    return plat::ddraw::SurfacePixels(surface)->Get(x, y);
-}
-
-void DDrawTest::SetPixelAt(IDirectDrawSurface7* surface, int x, int y, uint32_t pixel) {
-    plat::SurfaceWrite write(*plat::ddraw::SurfaceMemoryOf(surface));
-    write.Pixels().Put(x, y, pixel);
-}
-
-void DDrawTest::Pattern(IDirectDrawSurface7* surface, uint32_t base, uint32_t step) {
-    plat::SurfaceWrite write(*plat::ddraw::SurfaceMemoryOf(surface), true);
-    plat::PixelBuffer& p = write.Pixels();
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x)
-            p.Put(x, y, base + static_cast<uint32_t>(x + y * p.width) * step);
-}
-
-std::vector<uint8_t> DDrawTest::Bytes(IDirectDrawSurface7* surface) {
-    return plat::ddraw::SurfacePixels(surface)->bytes;
-}

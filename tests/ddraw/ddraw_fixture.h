@@ -4,6 +4,7 @@
 
 #include "platform/ddraw/surface_access.h"
 #include "tests/support/platform_fixture.h"
+#include "tests/support/surface_pixels.h"
 
 #include <ddraw.h>
 #include <windows.h>
@@ -51,13 +52,6 @@ struct WindowMessage {
 class DDrawTest : public PlatformTest {
 public:
     static std::vector<WindowMessage>& Messages();
-
-    // Direct pixel access behind the API, for setting up and checking blits.
-    static uint32_t PixelAt(IDirectDrawSurface7* surface, int x, int y);
-    static void SetPixelAt(IDirectDrawSurface7* surface, int x, int y, uint32_t pixel);
-    // Every pixel set to (x + y * width) * step + base, masked to the pixel size.
-    static void Pattern(IDirectDrawSurface7* surface, uint32_t base = 1, uint32_t step = 1);
-    static std::vector<uint8_t> Bytes(IDirectDrawSurface7* surface);
 
 protected:
     void TearDown() override;

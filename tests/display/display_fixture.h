@@ -8,6 +8,7 @@
 #include "sprites/sprite.h"
 #include "sprites/update_list.h"
 #include "tests/support/platform_fixture.h"
+#include "tests/support/surface_pixels.h"
 
 #include <windows.h>
 #include <ddraw.h>
@@ -54,32 +55,6 @@ template <class F> bool WithLocked(IDirectDrawSurface7* surface, F f) {
       static_cast<int>(desc.dwHeight));
     surface->Unlock(nullptr);
     return true;
-}
-
-inline uint32_t ReadPixel(IDirectDrawSurface7* surface, int x, int y) {
-    uint32_t pixel = 0xDEADBEEF;
-    WithLocked(surface, [&](uint8_t* bits, int pitch, int bytes, int, int) {
-        pixel = 0;
-        std::memcpy(&pixel, bits + y * pitch + x * bytes, bytes);
-    });
-    return pixel;
-}
-
-// Writes pattern(x, y) into every pixel.
-template <class F> void PaintSurface(IDirectDrawSurface7* surface, F pattern) {
-    WithLocked(surface, [&](uint8_t* bits, int pitch, int bytes, int width, int height) {
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const uint32_t pixel = pattern(x, y);
-                std::memcpy(bits + y * pitch + x * bytes, &pixel, bytes);
-            }
-    });
-}
-
-inline void WritePixel(IDirectDrawSurface7* surface, int x, int y, uint32_t pixel) {
-    WithLocked(surface, [&](uint8_t* bits, int pitch, int bytes, int, int) {
-        std::memcpy(bits + y * pitch + x * bytes, &pixel, bytes);
-    });
 }
 
 // A 24-bit bottom-up bitmap file; pixels are given top row first.

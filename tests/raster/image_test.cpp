@@ -1,5 +1,7 @@
 // Whole scenes rendered at 64 x 64 and compared with the stored reference images.
 #include "tests/raster/raster_fixture.h"
+
+#include "app/particle.h"
 #include "tests/raster/reference_image.h"
 
 #include <gtest/gtest.h>
@@ -67,11 +69,12 @@ TEST_F(RasterTest, BurstOfLitParticlesOn565) {
         s.material = {{c}, {c}, {c}, {c}, {1}};
         s.world = Translation(std::cos(a) * 0.13f * ring, std::sin(a) * 0.13f * ring, -7.5f);
         float n = ny[ring > 3];
-        const MeshVertex v[3] = {{0, -0.05f, -0.5f, 0, n, 0, 0, 0},
-                                 {-0.05f, 0.05f, -0.5f, 0, n, 0, 0, 0},
-                                 {0.05f, 0.05f, -0.5f, 0, n, 0, 0, 0}};
-        const WORD indices[3] = {0, 1, 2};
-        h.Draw(kMeshVertexFormat, v, 3, indices, 3);
+        MeshVertex v[3];
+        for (int k = 0; k < 3; ++k) {
+            v[k] = kParticleVertices[k];
+            v[k].nx = 0, v[k].ny = n, v[k].nz = 0;
+        }
+        h.Draw(kMeshVertexFormat, v, 3, kParticleIndices, 3);
     }
     std::string diff = CompareWithReferenceImage(h.color, "particle_burst_565");
     EXPECT_TRUE(diff.empty()) << diff;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/raster/raster.h"
+#include "scene/mesh.h"
 #include "tests/support/plain_targets.h"
 #include "tests/support/platform_fixture.h"
 
@@ -20,14 +21,6 @@ struct ColorVertex {
     D3DCOLOR color;
 };
 inline constexpr DWORD kColorVertexFormat = D3DFVF_XYZ | D3DFVF_DIFFUSE;
-
-// The particle vertex of the scene code: D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1.
-struct MeshVertex {
-    float x, y, z;
-    float nx, ny, nz;
-    float tu, tv;
-};
-inline constexpr DWORD kMeshVertexFormat = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
 
 enum class Format { Rgb565, Rgb555, Xrgb8888 };
 DDPIXELFORMAT PixelFormatOf(Format format);

@@ -304,7 +304,7 @@ TEST(TriangleBoundsTest, BoxAndSpanMatchTheScalarRule) {
         }
         const plat::raster::Scissor scissor{random.Next(24), random.Next(24), 24 + random.Next(24),
                                             24 + random.Next(24)};
-        const __m128i bounds = plat::raster::BoundsOf(v[0], v[1], v[2]);
+        const auto bounds = plat::raster::BoundsOf(v[0], v[1], v[2]);
         const plat::raster::PixelBox box = plat::raster::PixelsWithin(bounds, scissor);
 
         const int32_t minX = std::min({v[0].x, v[1].x, v[2].x});

@@ -78,18 +78,18 @@ TEST_F(CompositorTest, MovedSpriteRepaintsItsNeighbourOnlyInTheOverlap) {
 
 TEST_F(CompositorTest, EraseRecordClearsToBlackAndRepaintsNeighbours) {
     ShowNeighbours();
-    PaintSurface(BackSurface(), [](int, int) { return 0xFFFFu; });
+    Paint(BackSurface(), [](int, int) { return 0xFFFFu; });
 
     b->Draw(40, 10);
     a.reset();
     ASSERT_EQ(UpdateDirtyRegions(), 1);
 
     EXPECT_EQ(blits, (std::vector<BlitCall>{{b.get(), {40, 10, 42, 42}, {0, 0, 2, 32}}}));
-    EXPECT_EQ(ReadPixel(BackSurface(), 10, 10), 0u);
-    EXPECT_EQ(ReadPixel(BackSurface(), 41, 41), 0u);
-    EXPECT_EQ(ReadPixel(BackSurface(), 9, 10), 0xFFFFu);
-    EXPECT_EQ(ReadPixel(BackSurface(), 42, 20), 0xFFFFu);
-    EXPECT_EQ(ReadPixel(BackSurface(), 20, 42), 0xFFFFu);
+    EXPECT_EQ(PixelAt(BackSurface(), 10, 10), 0u);
+    EXPECT_EQ(PixelAt(BackSurface(), 41, 41), 0u);
+    EXPECT_EQ(PixelAt(BackSurface(), 9, 10), 0xFFFFu);
+    EXPECT_EQ(PixelAt(BackSurface(), 42, 20), 0xFFFFu);
+    EXPECT_EQ(PixelAt(BackSurface(), 20, 42), 0xFFFFu);
 }
 
 TEST_F(CompositorTest, EraseClearsTheShownAndTheLatestPlace) {
@@ -162,7 +162,7 @@ TEST_F(PresentRedrawTest, FirstPresentAfterAToggleRedrawsEverySpriteOnBlack) {
     b->Draw(40, 10);
     ASSERT_EQ(display->Present(0, 0), 1);
     ASSERT_EQ(display->ToggleFullscreen(), 1);
-    PaintSurface(BackSurface(), [](int, int) { return 0xFFFFu; });
+    Paint(BackSurface(), [](int, int) { return 0xFFFFu; });
     blits.clear();
 
     plat::test::StartTrace();
@@ -175,7 +175,7 @@ TEST_F(PresentRedrawTest, FirstPresentAfterAToggleRedrawsEverySpriteOnBlack) {
     };
     EXPECT_EQ(blits, everything);
     EXPECT_EQ(FilledRects(), std::vector<std::string>{"null"});
-    EXPECT_EQ(ReadPixel(BackSurface(), 639, 479), 0u);
+    EXPECT_EQ(PixelAt(BackSurface(), 639, 479), 0u);
     EXPECT_EQ(display->m_redrawAll, 0);
 
     blits.clear();

@@ -242,13 +242,13 @@ TEST_F(SpriteTest, RebindingReleasesThePreviousEntry) {
 TEST_F(SpriteTest, FillWritesTheMatchedColour) {
     auto sprite = MakeSprite();
     ASSERT_EQ(sprite->Fill(nullptr, RGB(255, 0, 0)), 1);
-    EXPECT_EQ(ReadPixel(sprite->GetSurface(), 0, 0), 0xF800u);
-    EXPECT_EQ(ReadPixel(sprite->GetSurface(), 31, 31), 0xF800u);
+    EXPECT_EQ(PixelAt(sprite->GetSurface(), 0, 0), 0xF800u);
+    EXPECT_EQ(PixelAt(sprite->GetSurface(), 31, 31), 0xF800u);
     sprite->m_contentChanged = 0;
     const RECT area = {4, 4, 8, 8};
     ASSERT_EQ(sprite->Fill(&area, RGB(0, 0, 255)), 1);
-    EXPECT_EQ(ReadPixel(sprite->GetSurface(), 4, 4), 0x001Fu);
-    EXPECT_EQ(ReadPixel(sprite->GetSurface(), 8, 8), 0xF800u);
+    EXPECT_EQ(PixelAt(sprite->GetSurface(), 4, 4), 0x001Fu);
+    EXPECT_EQ(PixelAt(sprite->GetSurface(), 8, 8), 0xF800u);
     EXPECT_EQ(sprite->m_contentChanged, 1);
 }
 

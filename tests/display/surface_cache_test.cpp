@@ -141,8 +141,8 @@ TEST_F(SurfaceCacheTest, BitmapGivesSizeAndTheFirstWordAsColourKey) {
     EXPECT_EQ(entry->fromFile, 1);
     EXPECT_EQ(entry->width, 2);
     EXPECT_EQ(entry->height, 1);
-    EXPECT_EQ(ReadPixel(entry->surface, 0, 0), 0x001Fu);
-    EXPECT_EQ(ReadPixel(entry->surface, 1, 0), 0xF800u);
+    EXPECT_EQ(PixelAt(entry->surface, 0, 0), 0x001Fu);
+    EXPECT_EQ(PixelAt(entry->surface, 1, 0), 0xF800u);
     EXPECT_EQ(entry->colorKey, 0xF800001Fu);
     EXPECT_EQ(ColorKeyOf(entry->surface), 0xF800001Fu);
     EXPECT_STREQ(entry->name, path.c_str());
@@ -265,7 +265,7 @@ TEST_F(RestoreTest, LostFileSurfaceWhoseRestoreFailsIsLoadedAgain) {
     ASSERT_EQ(display->ToggleFullscreen(), 1);
     ASSERT_NE(entry->surface, nullptr);
     EXPECT_EQ(entry->caps, 0u);
-    EXPECT_EQ(ReadPixel(entry->surface, 1, 0), 0xF800u);
+    EXPECT_EQ(PixelAt(entry->surface, 1, 0), 0xF800u);
     EXPECT_EQ(ColorKeyOf(entry->surface), 0xF800001Fu);
 }
 

@@ -12,7 +12,7 @@ using namespace display_test;
 namespace {
 
 // Never 0, so that black bands stand out.
-uint32_t Pattern(int x, int y) {
+uint32_t Picture(int x, int y) {
     return static_cast<uint32_t>((x * 7 + y * 131) % 0xFFFF + 1);
 }
 
@@ -31,7 +31,7 @@ TEST_P(PresentOffsetTest, ShiftsThePictureAndBlanksTheRest) {
     const auto [dx, dy] = GetParam();
     ASSERT_EQ(CreateDisplay(), 1);
     ASSERT_EQ(display->m_windowRect.right, 640);
-    PaintSurface(BackSurface(), Pattern);
+    Paint(BackSurface(), Picture);
 
     ASSERT_EQ(display->Present(dx, dy), 1);
 
@@ -46,7 +46,7 @@ TEST_P(PresentOffsetTest, ShiftsThePictureAndBlanksTheRest) {
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) {
             const bool copied = x >= left && x < left + width && y >= top && y < top + height;
-            const uint32_t expected = copied ? Pattern(x - left, y - top) : 0;
+            const uint32_t expected = copied ? Picture(x - left, y - top) : 0;
             if (screen->Get(x, y) != expected && wrong++ < 5)
                 ADD_FAILURE() << "pixel (" << x << ", " << y << "): expected " << expected
                               << ", got " << screen->Get(x, y);
@@ -83,7 +83,7 @@ TEST_F(DisplayTest, PictureIsStretchedToALargerClientArea) {
     const RECT client = display->m_windowRect;
     ASSERT_EQ(client.right - client.left, 800);
     ASSERT_EQ(client.bottom - client.top, 600);
-    PaintSurface(BackSurface(), [](int x, int) { return x < 320 ? 0xF800u : 0x001Fu; });
+    Paint(BackSurface(), [](int x, int) { return x < 320 ? 0xF800u : 0x001Fu; });
 
     ASSERT_EQ(display->Present(0, 0), 1);
 
@@ -113,16 +113,16 @@ TEST_F(DisplayTest, RedrawAfterToggleClearsTheBackBufferOnce) {
     plat::test::Config().desktopBits = 16;
     ASSERT_EQ(CreateDisplay(), 1);
     ASSERT_EQ(display->ToggleFullscreen(), 1);
-    PaintSurface(BackSurface(), Pattern);
+    Paint(BackSurface(), Picture);
 
     ASSERT_EQ(display->Present(0, 0), 1);
     EXPECT_EQ(display->m_redrawAll, 0);
-    EXPECT_EQ(ReadPixel(BackSurface(), 0, 0), 0u);
-    EXPECT_EQ(ReadPixel(BackSurface(), 639, 479), 0u);
+    EXPECT_EQ(PixelAt(BackSurface(), 0, 0), 0u);
+    EXPECT_EQ(PixelAt(BackSurface(), 639, 479), 0u);
 
-    PaintSurface(BackSurface(), Pattern);
+    Paint(BackSurface(), Picture);
     ASSERT_EQ(display->Present(0, 0), 1);
-    EXPECT_EQ(ReadPixel(BackSurface(), 639, 479), Pattern(639, 479));
+    EXPECT_EQ(PixelAt(BackSurface(), 639, 479), Picture(639, 479));
 }
 
 } // namespace

@@ -41,7 +41,7 @@ const BadRequest kBadRequests[] = {
 class BadInputTest : public SpriteTest,
                      public ::testing::WithParamInterface<std::tuple<BadRequest, int>> {};
 
-uint32_t Pattern(int x, int y) {
+uint32_t Picture(int x, int y) {
     return static_cast<uint32_t>((x * 3 + y * 5) & 0xFFFF);
 }
 
@@ -52,7 +52,7 @@ int WrongPixels(IDirectDrawSurface7* surface) {
         for (int y = 0; y < height; ++y) {
             const auto* row = reinterpret_cast<const uint16_t*>(bits + y * pitch);
             for (int x = 0; x < width; ++x)
-                wrong += row[x] != Pattern(x, y);
+                wrong += row[x] != Picture(x, y);
         }
     });
     return wrong;
@@ -65,7 +65,7 @@ TEST_P(BadInputTest, PaintsNothing) {
     ASSERT_EQ(sprite->Fill(nullptr, RGB(255, 255, 255)), 1);
     sprite->m_transition = transition;
     sprite->SetAlpha(transition ? 0.5f : 1.0f);
-    PaintSurface(BackSurface(), Pattern);
+    Paint(BackSurface(), Picture);
 
     EXPECT_EQ(request.part ? sprite->DrawPart(request.x, request.y, &request.source)
                            : sprite->Draw(request.x, request.y),

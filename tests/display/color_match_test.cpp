@@ -31,15 +31,15 @@ TEST_P(ColorMatchTest, GivesTheSurfacePixelAndRestoresTheProbe) {
     const auto& [c, rgb555] = GetParam();
     plat::test::Config().rgb555 = rgb555;
     ASSERT_EQ(CreateDisplay(), 1);
-    WritePixel(BackSurface(), 0, 0, 0x1234);
-    WritePixel(BackSurface(), 1, 0, 0x4321);
+    SetPixelAt(BackSurface(), 0, 0, 0x1234);
+    SetPixelAt(BackSurface(), 1, 0, 0x4321);
 
     const DWORD pixel = display->ColorMatch(BackSurface(), c.color);
 
     EXPECT_EQ(pixel, rgb555 ? c.pixel555 : c.pixel565);
     EXPECT_LT(pixel, 0x10000u);
-    EXPECT_EQ(ReadPixel(BackSurface(), 0, 0), 0x1234u);
-    EXPECT_EQ(ReadPixel(BackSurface(), 1, 0), 0x4321u);
+    EXPECT_EQ(PixelAt(BackSurface(), 0, 0), 0x1234u);
+    EXPECT_EQ(PixelAt(BackSurface(), 1, 0), 0x4321u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Colors, ColorMatchTest,
@@ -54,19 +54,19 @@ TEST_F(DisplayTest, ColorMatchOfNoColourTouchesNothing) {
 
 TEST_F(DisplayTest, ColorMatchOnABusySurfaceGivesNoColour) {
     ASSERT_EQ(CreateDisplay(), 1);
-    WritePixel(BackSurface(), 0, 0, 0x1234);
+    SetPixelAt(BackSurface(), 0, 0, 0x1234);
     plat::test::StartTrace();
     plat::test::FailCall("IDirectDrawSurface7::Lock");
     EXPECT_EQ(display->ColorMatch(BackSurface(), RGB(255, 0, 0)), CLR_INVALID);
     const auto locks = TracedArgs("IDirectDrawSurface7::Lock");
     ASSERT_EQ(locks.size(), 1u);
     EXPECT_EQ(TraceArg(locks[0], "flags"), "0x0"); // no waiting
-    EXPECT_EQ(ReadPixel(BackSurface(), 0, 0), 0x1234u);
+    EXPECT_EQ(PixelAt(BackSurface(), 0, 0), 0x1234u);
 }
 
 TEST_F(DisplayTest, ColorMatchWithoutADeviceContextReadsThePixelAsItIs) {
     ASSERT_EQ(CreateDisplay(), 1);
-    WritePixel(BackSurface(), 0, 0, 0x1234);
+    SetPixelAt(BackSurface(), 0, 0, 0x1234);
     plat::test::FailCall("IDirectDrawSurface7::GetDC");
     EXPECT_EQ(display->ColorMatch(BackSurface(), RGB(255, 0, 0)), 0x1234u);
 }
