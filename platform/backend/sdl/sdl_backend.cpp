@@ -43,7 +43,7 @@ struct Session {
 
 Session g_session;
 
-const Backend kSdl{"sdl",      &g_session.state, Present,    PumpInput,      nullptr,
+const Backend kSdl{"sdl",      &g_session.state, Present,    PumpInput,      QueueEmpty,
                    Clock,      CalendarTime,     ShowCursor, SetDisplayMode, WindowChanged,
                    FindWindow, RaiseWindow};
 

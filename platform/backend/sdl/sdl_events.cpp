@@ -102,10 +102,12 @@ void WindowEvent(State& s, const SDL_WindowEvent& window) {
 
 } // namespace
 
-// Other programs are answered here too: the program pumps its input all the time it runs.
+// Other programs are answered here too: the program pumps its input all the time it runs, and
+// the channel is served when the empty queue's wait found it readable.
 void PumpInput(void* state) {
     State& s = *static_cast<State*>(state);
-    s.server.Serve();
+    if (s.wait.ChannelDue(SDL_GetTicks64()))
+        s.server.Serve();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {

@@ -39,6 +39,8 @@ public:
     // Stops listening and removes the socket.
     void Close();
     const std::string& Path() const { return m_path; }
+    // The listening socket, readable when someone waits to be accepted; -1 when closed.
+    int PollHandle() const { return m_listener; }
 
 private:
     struct Pending {
