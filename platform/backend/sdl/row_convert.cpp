@@ -1,5 +1,5 @@
-// Row conversion: a copy where the formats agree, the widening of 16-bit screens in SIMD, a
-// table for other 8- and 16-bit sources, the channel masks for the rest.
+// Row conversion: a copy where the formats agree (of the channels' bits only), the widening of
+// 16-bit screens in SIMD, a table for other 8- and 16-bit sources, the channel masks for the rest.
 #include "platform/backend/sdl/row_convert.h"
 
 #include <algorithm>
@@ -135,7 +135,8 @@ bool RowConverter::Prepare(const DDPIXELFORMAT& from, const PALETTEENTRY* palett
     m_to = to;
     m_fromBytes = bytes;
     if (Is(from, to))
-        m_way = Way::Copy;
+        m_way =
+            (to.r | to.g | to.b) == (bytes == 2 ? 0xFFFFu : 0xFFFFFFFFu) ? Way::Copy : Way::Masked;
     else if (to == kXrgb8888 && Is(from, kRgb565))
         m_way = Way::Widen565;
     else if (to == kXrgb8888 && Is(from, kRgb555))
@@ -153,6 +154,13 @@ void RowConverter::Convert(const uint8_t* from, uint8_t* to, int count) const {
     switch (m_way) {
     case Way::Copy:
         std::memcpy(to, from, static_cast<size_t>(count) * m_to.bytes);
+        break;
+    case Way::Masked: // the bits beside the channels are the window's, and left clear
+        for (int i = 0; i < count; ++i) {
+            const int at = i * m_to.bytes;
+            const uint32_t v = m_to.bytes == 2 ? Load16(from + at) : Load32(from + at);
+            Store(to + at, v & (m_to.r | m_to.g | m_to.b), m_to.bytes);
+        }
         break;
     case Way::Widen565:
         Widen<true>(from, to, count);

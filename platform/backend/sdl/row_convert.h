@@ -33,7 +33,7 @@ public:
     void Convert(const uint8_t* from, uint8_t* to, int count) const;
 
 private:
-    enum class Way { Copy, Widen565, Widen555, Table, ByMasks };
+    enum class Way { Copy, Masked, Widen565, Widen555, Table, ByMasks };
     void BuildTable(const PALETTEENTRY* palette);
 
     Way m_way = Way::Copy;
