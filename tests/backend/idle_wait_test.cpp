@@ -1,6 +1,6 @@
-// The empty queue's wait: the window channel is served when it woke the thread and now and then
-// for late requests, not at every look at the queue; the display's connection never counts as
-// the channel's.
+// The empty queue's wait: the display and the window channel are read when they woke the
+// thread and now and then all the same, not at every look at the queue; one's readiness never
+// counts as the other's.
 #include "platform/backend/sdl/idle_wait.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@ namespace {
 
 using plat::sdl::IdleWait;
 constexpr uint64_t kInterval = IdleWait::kChannelIntervalMs;
+constexpr uint64_t kDisplayInterval = IdleWait::kDisplayIntervalMs;
 
 // Two connected sockets; a byte written to one makes the other readable.
 struct Pair {
@@ -40,20 +41,53 @@ TEST(IdleWait, TheChannelIsServedAtStartThenOnlyAtItsInterval) {
         EXPECT_EQ(wait.ChannelDue(look.now), look.due) << "at " << look.now;
 }
 
-TEST(IdleWait, AChannelThatWokeTheThreadIsServedAtTheNextLook) {
+TEST(IdleWait, TheDisplayIsReadAtStartThenAtItsIntervalOrWhenItsReaderHoldsEvents) {
+    Pair display;
+    IdleWait wait;
+    wait.Watch(display.fd[0], -1);
+    const struct {
+        uint64_t now;
+        bool queued;
+        bool due;
+    } looks[] = {
+        {1000, false, true}, // the first look
+        {1001, false, false},
+        {1002, true, true}, // events taken in already
+        {1000 + kDisplayInterval - 1, false, false},
+        {1000 + kDisplayInterval, false, true},
+        {1000 + kDisplayInterval + 1, false, false},
+    };
+    for (const auto& look : looks)
+        EXPECT_EQ(wait.DisplayDue(look.now, look.queued), look.due) << "at " << look.now;
+}
+
+TEST(IdleWait, ADisplayWithoutAConnectionIsReadAtEveryLook) {
+    IdleWait wait;
+    wait.Watch(-1, -1);
+    for (uint64_t now : {0, 0, 1})
+        EXPECT_TRUE(wait.DisplayDue(now, false)) << "at " << now;
+}
+
+TEST(IdleWait, WhatWokeTheThreadIsReadAtTheNextLookAndOnlyThat) {
     Pair display, channel;
     IdleWait wait;
     wait.Watch(display.fd[0], channel.fd[0]);
     ASSERT_TRUE(wait.ChannelDue(0));
+    ASSERT_TRUE(wait.DisplayDue(0, false));
 
     display.Send();
     wait.Wait(1000); // returns at once: the display is readable
     EXPECT_FALSE(wait.ChannelDue(1)) << "input on the display is not the channel's";
+    EXPECT_TRUE(wait.DisplayDue(1, false)) << "input came";
+    EXPECT_FALSE(wait.DisplayDue(2, false)) << "read once";
 
+    char byte;
+    ASSERT_EQ(read(display.fd[0], &byte, 1), 1);
     channel.Send();
     wait.Wait(1000);
-    EXPECT_TRUE(wait.ChannelDue(2)) << "someone waits on the channel";
-    EXPECT_FALSE(wait.ChannelDue(3)) << "served once";
+    EXPECT_FALSE(wait.DisplayDue(3, false)) << "a request on the channel is not input";
+    EXPECT_TRUE(wait.ChannelDue(3)) << "someone waits on the channel";
+    EXPECT_FALSE(wait.ChannelDue(4)) << "served once";
 }
 
 TEST(IdleWait, WithNothingToWatchItOnlySleeps) {
@@ -61,7 +95,7 @@ TEST(IdleWait, WithNothingToWatchItOnlySleeps) {
     wait.Watch(-1, -1);
     ASSERT_TRUE(wait.ChannelDue(0));
     wait.Wait(1);
-    EXPECT_FALSE(wait.ChannelDue(1));
+    EXPECT_FALSE(wait.ChannelDue(1)) << "nothing woke it";
 }
 
 } // namespace

@@ -4,33 +4,46 @@
 
 #include <poll.h>
 
+#include <initializer_list>
+
 namespace plat::sdl {
 
 void IdleWait::Watch(int display, int channel) {
-    m_display = display;
-    m_channel = channel;
+    m_display.fd = display;
+    m_channel.fd = channel;
 }
 
 void IdleWait::Wait(int timeoutMs) {
     pollfd fds[2];
+    Source* sources[2];
     nfds_t count = 0;
-    int channel = -1;
-    if (m_display >= 0)
-        fds[count++] = pollfd{m_display, POLLIN, 0};
-    if (m_channel >= 0) {
-        channel = static_cast<int>(count);
-        fds[count++] = pollfd{m_channel, POLLIN, 0};
-    }
-    if (poll(fds, count, timeoutMs) > 0 && channel >= 0 && (fds[channel].revents & POLLIN))
-        m_channelReadable = true;
+    for (Source* source : {&m_display, &m_channel})
+        if (source->fd >= 0) {
+            sources[count] = source;
+            fds[count++] = pollfd{source->fd, POLLIN, 0};
+        }
+    if (poll(fds, count, timeoutMs) <= 0)
+        return;
+    for (nfds_t i = 0; i < count; ++i)
+        if (fds[i].revents)
+            sources[i]->readable = true;
+}
+
+bool IdleWait::Source::Due(uint64_t nowMs, uint64_t intervalMs) {
+    if (!readable && nowMs - readMs < intervalMs)
+        return false;
+    readable = false;
+    readMs = nowMs;
+    return true;
+}
+
+bool IdleWait::DisplayDue(uint64_t nowMs, bool queued) {
+    const bool due = m_display.Due(nowMs, kDisplayIntervalMs);
+    return due || queued || m_display.fd < 0;
 }
 
 bool IdleWait::ChannelDue(uint64_t nowMs) {
-    if (!m_channelReadable && nowMs - m_servedMs < kChannelIntervalMs)
-        return false;
-    m_channelReadable = false;
-    m_servedMs = nowMs;
-    return true;
+    return m_channel.Due(nowMs, kChannelIntervalMs);
 }
 
 } // namespace plat::sdl

@@ -1,5 +1,5 @@
-// Changes found by comparing each row with the copy (most rows of a frame that moved only a few
-// sparks are the same), then, in a row that differs, each tile of it.
+// Changes found by comparing each row with the copy (whole rows of sky are the same), then, in
+// a row that differs, each tile of it not yet found changed.
 #include "platform/backend/sdl/picture.h"
 
 #include <algorithm>
@@ -18,6 +18,20 @@ bool SameFormat(const DDPIXELFORMAT& a, const DDPIXELFORMAT& b) {
     return a.dwRGBBitCount == b.dwRGBBitCount && a.dwRBitMask == b.dwRBitMask &&
            a.dwGBitMask == b.dwGBitMask && a.dwBBitMask == b.dwBBitMask &&
            (a.dwFlags & DDPF_PALETTEINDEXED8) == (b.dwFlags & DDPF_PALETTEINDEXED8);
+}
+
+// Whether two runs of bytes are equal: the runs are short (a row of a tile), where a call to
+// memcmp costs more than the comparison.
+bool Same(const uint8_t* a, const uint8_t* b, size_t n) {
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        uint64_t x[2], y[2];
+        std::memcpy(x, a + i, 16);
+        std::memcpy(y, b + i, 16);
+        if ((x[0] ^ y[0]) | (x[1] ^ y[1]))
+            return false;
+    }
+    return std::memcmp(a + i, b + i, n - i) == 0;
 }
 
 bool Indexed(const PixelBuffer& b) {
@@ -71,8 +85,7 @@ void Picture::TakeBand(const PixelBuffer& source, const RECT& r, int top,
             continue;
         for (int t = 0; t < tiles; ++t) {
             const size_t at = t * tileBytes;
-            if (!m_marked[t] &&
-                std::memcmp(now + at, held + at, std::min(tileBytes, rowBytes - at)) != 0) {
+            if (!m_marked[t] && !Same(now + at, held + at, std::min(tileBytes, rowBytes - at))) {
                 m_marked[t] = 1;
                 ++marked;
             }

@@ -40,6 +40,7 @@ struct State {
     // The empty queue's wait, on the display's connection once the window is there.
     IdleWait wait;
     int displayConnection = -1;
+    void* xDisplay = nullptr; // the X display's Xlib handle, where the window is on one
 
     // The pointer in window coordinates, to tell a move from the window appearing under it.
     bool pointerKnown = false;
@@ -67,6 +68,8 @@ void CloseVideo(State& s);
 // Input (sdl_events.cpp) and the wait for it (sdl_idle.cpp).
 void PumpInput(void* state);
 void QueueEmpty(void* state);
+// Whether events may have come from the display since it was last read.
+bool InputDue(State& s);
 
 // Other programs' windows (sdl_windows.cpp).
 void OpenWindowChannel(State& s);
