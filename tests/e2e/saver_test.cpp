@@ -68,6 +68,29 @@ protected:
         return shot;
     }
 
+    // The picture fills the screen between black bars, the sky with rockets in it.
+    void ExpectSkyAndFireworks(pid_t saver) {
+        const Rgb clear = ClearColour();
+        auto fireworks = [&](Rgb c) { return !(c == clear) && !IsBlack(c); };
+        const Screenshot shot = ShootUntil([&](const Screenshot& s) {
+            return s.Count(0, kBar, kWidth, kHeight - kBar, fireworks) >= 10;
+        });
+        ASSERT_EQ(shot.width, kWidth);
+        ASSERT_EQ(shot.height, kHeight);
+        const int picture = kWidth * (kHeight - 2 * kBar);
+        EXPECT_GT(shot.Count(0, kBar, kWidth, kHeight - kBar, [&](Rgb c) { return c == clear; }),
+                  picture * 9 / 10)
+            << "the sky fills the picture";
+        EXPECT_GE(shot.Count(0, kBar, kWidth, kHeight - kBar, fireworks), 10)
+            << "rockets are shown";
+        EXPECT_EQ(shot.Count(0, 0, kWidth, kBar, [](Rgb c) { return !IsBlack(c); }), 0)
+            << "the bar above is black";
+        EXPECT_EQ(shot.Count(0, kHeight - kBar, kWidth, kHeight, [](Rgb c) { return !IsBlack(c); }),
+                  0)
+            << "the bar below is black";
+        EXPECT_TRUE(x_.Running(saver));
+    }
+
     // The middle of the screen shows the sky (the saver is on top of everything there).
     static bool SkyInTheMiddle(const Screenshot& s) {
         const Rgb clear = ClearColour();
@@ -79,24 +102,15 @@ protected:
 
 TEST_F(DesktopSaverTest, FillsTheScreenWithTheSkyAndFireworks) {
     ASSERT_EQ(ClearColour(), (Rgb{0, 0, 33})) << "the 5-6-5 blue of 0x22, replicated";
-    pid_t saver = StartSaver();
-    const Rgb clear = ClearColour();
-    auto fireworks = [&](Rgb c) { return !(c == clear) && !IsBlack(c); };
-    const Screenshot shot = ShootUntil([&](const Screenshot& s) {
-        return s.Count(0, kBar, kWidth, kHeight - kBar, fireworks) >= 10;
-    });
-    ASSERT_EQ(shot.width, kWidth);
-    ASSERT_EQ(shot.height, kHeight);
-    const int picture = kWidth * (kHeight - 2 * kBar);
-    EXPECT_GT(shot.Count(0, kBar, kWidth, kHeight - kBar, [&](Rgb c) { return c == clear; }),
-              picture * 9 / 10)
-        << "the sky fills the picture";
-    EXPECT_GE(shot.Count(0, kBar, kWidth, kHeight - kBar, fireworks), 10) << "rockets are shown";
-    EXPECT_EQ(shot.Count(0, 0, kWidth, kBar, [](Rgb c) { return !IsBlack(c); }), 0)
-        << "the bar above is black";
-    EXPECT_EQ(shot.Count(0, kHeight - kBar, kWidth, kHeight, [](Rgb c) { return !IsBlack(c); }), 0)
-        << "the bar below is black";
-    EXPECT_TRUE(x_.Running(saver));
+    ExpectSkyAndFireworks(StartSaver());
+}
+
+// A renderer that the user names draws instead of the window's own pixels, to the same picture.
+TEST_F(DesktopSaverTest, ARendererNamedByTheUserShowsTheSamePicture) {
+    setenv("SDL_RENDER_DRIVER", "opengl", 1);
+    const pid_t saver = StartSaver();
+    unsetenv("SDL_RENDER_DRIVER");
+    ExpectSkyAndFireworks(saver);
 }
 
 // Its loop polls, but the thread sleeps between looks and only changed parts of the picture

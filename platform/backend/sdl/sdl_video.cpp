@@ -80,6 +80,8 @@ bool MakeWindow(State& s) {
                          SDL_WINDOW_HIDDEN);
     if (!s.window)
         return false;
+    // Before the layout: an OpenGL renderer makes the window anew.
+    s.presenter = MakePresenter(s.window);
     s.windowFullScreen = false;
     s.windowWidth = width;
     s.windowHeight = height;
@@ -106,8 +108,6 @@ void Present(void* state, const PixelBuffer& primary, const PALETTEENTRY* palett
     if (!s.picture.Take(primary, palette, region, &s.changed) || s.changed.empty() ||
         !MakeWindow(s))
         return;
-    if (!s.presenter)
-        s.presenter = MakePresenter(s.window);
     if (s.presenter->Show(s.picture, s.changed))
         s.frames.Shown(SDL_GetTicks64());
 }
