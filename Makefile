@@ -77,7 +77,8 @@ fuzz: deps
 	FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/run-fuzz build-fuzz
 
 # Builds, then runs every benchmark and prints the frame's ratios to its floor and to its peer,
-# the same scene through Mesa's software renderer (OSMesa).
+# the same scene through Mesa's software renderer (OSMesa), and the saver's cost on a desktop
+# beside its peer's.
 bench: deps
 	scripts/install-deps bench
 	cmake --preset default

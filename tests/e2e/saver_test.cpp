@@ -7,7 +7,9 @@
 #include <signal.h>
 
 #include <fstream>
+#include <sstream>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -22,6 +24,25 @@ Rgb ClearColour() {
 
 bool IsBlack(Rgb c) {
     return c == Rgb{0, 0, 0};
+}
+
+// Seconds of processor time that all of a process's threads used so far, user and system.
+double ProcessorSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t end = stat.rfind(')');
+    if (end == std::string::npos)
+        return -1;
+    std::istringstream fields(stat.substr(end + 2));
+    std::string field;
+    unsigned long long user = 0, system = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14)
+            user = std::stoull(field);
+        if (i == 15)
+            system = std::stoull(field);
+    }
+    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 class DesktopSaverTest : public DesktopTest {
@@ -47,6 +68,29 @@ protected:
         return shot;
     }
 
+    // The picture fills the screen between black bars, the sky with rockets in it.
+    void ExpectSkyAndFireworks(pid_t saver) {
+        const Rgb clear = ClearColour();
+        auto fireworks = [&](Rgb c) { return !(c == clear) && !IsBlack(c); };
+        const Screenshot shot = ShootUntil([&](const Screenshot& s) {
+            return s.Count(0, kBar, kWidth, kHeight - kBar, fireworks) >= 10;
+        });
+        ASSERT_EQ(shot.width, kWidth);
+        ASSERT_EQ(shot.height, kHeight);
+        const int picture = kWidth * (kHeight - 2 * kBar);
+        EXPECT_GT(shot.Count(0, kBar, kWidth, kHeight - kBar, [&](Rgb c) { return c == clear; }),
+                  picture * 9 / 10)
+            << "the sky fills the picture";
+        EXPECT_GE(shot.Count(0, kBar, kWidth, kHeight - kBar, fireworks), 10)
+            << "rockets are shown";
+        EXPECT_EQ(shot.Count(0, 0, kWidth, kBar, [](Rgb c) { return !IsBlack(c); }), 0)
+            << "the bar above is black";
+        EXPECT_EQ(shot.Count(0, kHeight - kBar, kWidth, kHeight, [](Rgb c) { return !IsBlack(c); }),
+                  0)
+            << "the bar below is black";
+        EXPECT_TRUE(x_.Running(saver));
+    }
+
     // The middle of the screen shows the sky (the saver is on top of everything there).
     static bool SkyInTheMiddle(const Screenshot& s) {
         const Rgb clear = ClearColour();
@@ -58,23 +102,30 @@ protected:
 
 TEST_F(DesktopSaverTest, FillsTheScreenWithTheSkyAndFireworks) {
     ASSERT_EQ(ClearColour(), (Rgb{0, 0, 33})) << "the 5-6-5 blue of 0x22, replicated";
+    ExpectSkyAndFireworks(StartSaver());
+}
+
+// A renderer that the user names draws instead of the window's own pixels, to the same picture.
+TEST_F(DesktopSaverTest, ARendererNamedByTheUserShowsTheSamePicture) {
+    setenv("SDL_RENDER_DRIVER", "opengl", 1);
+    const pid_t saver = StartSaver();
+    unsetenv("SDL_RENDER_DRIVER");
+    ExpectSkyAndFireworks(saver);
+}
+
+// Its loop polls, but the thread sleeps between looks and only changed parts of the picture
+// go to the display: far less than the core a spinning loop keeps busy.
+TEST_F(DesktopSaverTest, ItLeavesTheProcessorMostlyIdle) {
     pid_t saver = StartSaver();
-    const Rgb clear = ClearColour();
-    auto fireworks = [&](Rgb c) { return !(c == clear) && !IsBlack(c); };
-    const Screenshot shot = ShootUntil([&](const Screenshot& s) {
-        return s.Count(0, kBar, kWidth, kHeight - kBar, fireworks) >= 10;
-    });
-    ASSERT_EQ(shot.width, kWidth);
-    ASSERT_EQ(shot.height, kHeight);
-    const int picture = kWidth * (kHeight - 2 * kBar);
-    EXPECT_GT(shot.Count(0, kBar, kWidth, kHeight - kBar, [&](Rgb c) { return c == clear; }),
-              picture * 9 / 10)
-        << "the sky fills the picture";
-    EXPECT_GE(shot.Count(0, kBar, kWidth, kHeight - kBar, fireworks), 10) << "rockets are shown";
-    EXPECT_EQ(shot.Count(0, 0, kWidth, kBar, [](Rgb c) { return !IsBlack(c); }), 0)
-        << "the bar above is black";
-    EXPECT_EQ(shot.Count(0, kHeight - kBar, kWidth, kHeight, [](Rgb c) { return !IsBlack(c); }), 0)
-        << "the bar below is black";
+    std::this_thread::sleep_for(1s);
+    const double before = ProcessorSeconds(saver);
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(3s);
+    const double used = ProcessorSeconds(saver) - before;
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_GE(before, 0) << "no processor times";
+    EXPECT_LT(used / seconds, 0.3) << "cores busy, all threads counted";
     EXPECT_TRUE(x_.Running(saver));
 }
 

@@ -102,10 +102,14 @@ void WindowEvent(State& s, const SDL_WindowEvent& window) {
 
 } // namespace
 
-// Other programs are answered here too: the program pumps its input all the time it runs.
+// Other programs are answered here too: the program pumps its input all the time it runs. The
+// channel and the display are read when the empty queue's wait found them readable.
 void PumpInput(void* state) {
     State& s = *static_cast<State*>(state);
-    s.server.Serve();
+    if (s.wait.ChannelDue(SDL_GetTicks64()))
+        s.server.Serve();
+    if (!InputDue(s))
+        return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {

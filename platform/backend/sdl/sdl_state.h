@@ -1,7 +1,10 @@
 // The sdl backend's private state and the operations its files share.
 #pragma once
 
-#include "platform/backend/sdl/frame_convert.h"
+#include "platform/backend/sdl/frame_count.h"
+#include "platform/backend/sdl/idle_wait.h"
+#include "platform/backend/sdl/picture.h"
+#include "platform/backend/sdl/presenter.h"
 #include "platform/backend/sdl/sdl_access.h"
 #include "platform/backend/window_channel/window_channel.h"
 
@@ -9,6 +12,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,16 +29,18 @@ struct State {
 
     // The real window, made at the first picture.
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    int textureWidth = 0;
-    int textureHeight = 0;
     bool windowFullScreen = false; // as last applied to the real window
     int windowWidth = 0;           // as last applied, when not full screen
     int windowHeight = 0;
-    RECT shown{}; // the part of the emulated screen in the texture, screen coordinates
-    FrameConverter converter;
-    std::vector<uint32_t> frame;
+    Picture picture;                      // what the window shows, once something is
+    std::vector<RECT> changed;            // the parts of it the last frame changed
+    std::unique_ptr<Presenter> presenter; // made with the first picture shown
+    FrameCount frames;
+
+    // The empty queue's wait, on the display's connection once the window is there.
+    IdleWait wait;
+    int displayConnection = -1;
+    void* xDisplay = nullptr; // the X display's Xlib handle, where the window is on one
 
     // The pointer in window coordinates, to tell a move from the window appearing under it.
     bool pointerKnown = false;
@@ -59,8 +65,11 @@ void RaiseRealWindow(State& s, bool topmost);
 bool ClientPoint(const State& s, int windowX, int windowY, int* x, int* y);
 void CloseVideo(State& s);
 
-// Input (sdl_events.cpp).
+// Input (sdl_events.cpp) and the wait for it (sdl_idle.cpp).
 void PumpInput(void* state);
+void QueueEmpty(void* state);
+// Whether events may have come from the display since it was last read.
+bool InputDue(State& s);
 
 // Other programs' windows (sdl_windows.cpp).
 void OpenWindowChannel(State& s);

@@ -80,12 +80,8 @@ bool MakeWindow(State& s) {
                          SDL_WINDOW_HIDDEN);
     if (!s.window)
         return false;
-    s.renderer = SDL_CreateRenderer(s.window, -1, 0);
-    if (!s.renderer) {
-        SDL_DestroyWindow(s.window);
-        s.window = nullptr;
-        return false;
-    }
+    // Before the layout: an OpenGL renderer makes the window anew.
+    s.presenter = MakePresenter(s.window);
     s.windowFullScreen = false;
     s.windowWidth = width;
     s.windowHeight = height;
@@ -94,33 +90,14 @@ bool MakeWindow(State& s) {
     return true;
 }
 
-bool MakeTexture(State& s, int width, int height) {
-    if (s.texture && s.textureWidth == width && s.textureHeight == height)
-        return true;
-    if (s.texture)
-        SDL_DestroyTexture(s.texture);
-    s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                  width, height);
-    s.textureWidth = s.texture ? width : 0;
-    s.textureHeight = s.texture ? height : 0;
-    return s.texture != nullptr;
-}
-
 } // namespace
 
 void Redraw(State& s) {
-    if (!s.renderer || !s.texture)
-        return;
-    int width = 0, height = 0;
-    SDL_GetRendererOutputSize(s.renderer, &width, &height);
-    const Box box = Letterbox(s.textureWidth, s.textureHeight, width, height);
-    const SDL_Rect to{box.x, box.y, box.width, box.height};
-    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(s.renderer);
-    SDL_RenderCopy(s.renderer, s.texture, nullptr, &to);
-    SDL_RenderPresent(s.renderer);
+    if (s.presenter && !s.picture.Empty())
+        s.presenter->Redraw(s.picture);
 }
 
+// Called at every write of the primary surface; what did not change is not shown again.
 void Present(void* state, const PixelBuffer& primary, const PALETTEENTRY* palette) {
     State& s = *static_cast<State*>(state);
     if (!s.windowActive)
@@ -128,16 +105,11 @@ void Present(void* state, const PixelBuffer& primary, const PALETTEENTRY* palett
     RECT region{0, 0, primary.width, primary.height};
     if (!s.fullScreen && !win32::ClientRectOnScreen(win32::ActiveWindow(), &region))
         return;
-    RECT clipped;
-    if (!s.converter.Convert(primary, palette, region, &clipped, &s.frame) || !MakeWindow(s))
+    if (!s.picture.Take(primary, palette, region, &s.changed) || s.changed.empty() ||
+        !MakeWindow(s))
         return;
-    const int width = clipped.right - clipped.left;
-    const int height = clipped.bottom - clipped.top;
-    if (!MakeTexture(s, width, height))
-        return;
-    SDL_UpdateTexture(s.texture, nullptr, s.frame.data(), width * 4);
-    s.shown = clipped;
-    Redraw(s);
+    if (s.presenter->Show(s.picture, s.changed))
+        s.frames.Shown(SDL_GetTicks64());
 }
 
 void SetDisplayMode(void* state, int width, int height, int, bool fullScreen) {
@@ -170,28 +142,25 @@ void RaiseRealWindow(State& s, bool topmost) {
 
 bool ClientPoint(const State& s, int windowX, int windowY, int* x, int* y) {
     RECT client;
-    if (!s.window || !s.texture || !win32::ClientRectOnScreen(win32::ActiveWindow(), &client))
+    if (!s.window || !s.presenter || s.picture.Empty() ||
+        !win32::ClientRectOnScreen(win32::ActiveWindow(), &client))
         return false;
     int width = 0, height = 0;
     SDL_GetWindowSize(s.window, &width, &height);
-    const Box box = Letterbox(s.textureWidth, s.textureHeight, width, height);
+    const PixelBuffer& picture = s.picture.Pixels();
+    const Box box = Letterbox(picture.width, picture.height, width, height);
     int px = 0, py = 0;
-    if (!PictureAt(box, s.textureWidth, s.textureHeight, windowX, windowY, &px, &py))
+    if (!PictureAt(box, picture.width, picture.height, windowX, windowY, &px, &py))
         return false;
-    *x = s.shown.left + px - client.left;
-    *y = s.shown.top + py - client.top;
+    *x = s.picture.Region().left + px - client.left;
+    *y = s.picture.Region().top + py - client.top;
     return true;
 }
 
 void CloseVideo(State& s) {
-    if (s.texture)
-        SDL_DestroyTexture(s.texture);
-    if (s.renderer)
-        SDL_DestroyRenderer(s.renderer);
+    s.presenter.reset();
     if (s.window)
         SDL_DestroyWindow(s.window);
-    s.texture = nullptr;
-    s.renderer = nullptr;
     s.window = nullptr;
 }
 

@@ -1,0 +1,133 @@
+// Changes found by comparing each row with the copy (whole rows of sky are the same), then, in
+// a row that differs, each tile of it not yet found changed.
+#include "platform/backend/sdl/picture.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace plat::sdl {
+namespace {
+
+bool RowsFit(const PixelBuffer& b) {
+    if (b.width <= 0 || b.height <= 0 || b.pitch < b.width * BytesPerPixel(b.format))
+        return false;
+    return b.bytes.size() / static_cast<size_t>(b.pitch) >= static_cast<size_t>(b.height);
+}
+
+bool SameFormat(const DDPIXELFORMAT& a, const DDPIXELFORMAT& b) {
+    return a.dwRGBBitCount == b.dwRGBBitCount && a.dwRBitMask == b.dwRBitMask &&
+           a.dwGBitMask == b.dwGBitMask && a.dwBBitMask == b.dwBBitMask &&
+           (a.dwFlags & DDPF_PALETTEINDEXED8) == (b.dwFlags & DDPF_PALETTEINDEXED8);
+}
+
+// Whether two runs of bytes are equal: the runs are short (a row of a tile), where a call to
+// memcmp costs more than the comparison.
+bool Same(const uint8_t* a, const uint8_t* b, size_t n) {
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        uint64_t x[2], y[2];
+        std::memcpy(x, a + i, 16);
+        std::memcpy(y, b + i, 16);
+        if ((x[0] ^ y[0]) | (x[1] ^ y[1]))
+            return false;
+    }
+    return std::memcmp(a + i, b + i, n - i) == 0;
+}
+
+bool Indexed(const PixelBuffer& b) {
+    return b.format.dwFlags & DDPF_PALETTEINDEXED8;
+}
+
+} // namespace
+
+bool Picture::SameKind(const PixelBuffer& source, const PALETTEENTRY* palette,
+                       const RECT& r) const {
+    if (Empty() || !SameFormat(source.format, m_pixels.format) || r.left != m_region.left ||
+        r.top != m_region.top || r.right != m_region.right || r.bottom != m_region.bottom)
+        return false;
+    if (!Indexed(source))
+        return true;
+    return palette ? std::memcmp(palette, m_palette.data(), sizeof m_palette) == 0
+                   : std::all_of(m_palette.begin(), m_palette.end(), [](const PALETTEENTRY& e) {
+                         return e.peRed == 0 && e.peGreen == 0 && e.peBlue == 0 && e.peFlags == 0;
+                     });
+}
+
+void Picture::TakeAll(const PixelBuffer& source, const PALETTEENTRY* palette, const RECT& r) {
+    m_pixels.Allocate(r.right - r.left, r.bottom - r.top, source.format);
+    const size_t rowBytes = static_cast<size_t>(m_pixels.width) * BytesPerPixel(source.format);
+    for (int y = 0; y < m_pixels.height; ++y)
+        std::memcpy(m_pixels.Row(y),
+                    source.Row(r.top + y) +
+                        static_cast<size_t>(r.left) * BytesPerPixel(source.format),
+                    rowBytes);
+    m_region = r;
+    m_indexed = Indexed(source);
+    m_palette = {};
+    if (m_indexed && palette)
+        std::copy(palette, palette + m_palette.size(), m_palette.begin());
+}
+
+// One band of tile rows: the tiles that differ are marked, copied, and told as runs.
+void Picture::TakeBand(const PixelBuffer& source, const RECT& r, int top,
+                       std::vector<RECT>* changed) {
+    const int bytes = BytesPerPixel(m_pixels.format);
+    const size_t rowBytes = static_cast<size_t>(m_pixels.width) * bytes;
+    const size_t tileBytes = static_cast<size_t>(kTileWidth) * bytes;
+    const int tiles = static_cast<int>(m_marked.size());
+    const int bottom = std::min(top + kTileHeight, m_pixels.height);
+    std::fill(m_marked.begin(), m_marked.end(), uint8_t{0});
+    int marked = 0;
+    for (int y = top; y < bottom && marked < tiles; ++y) {
+        const uint8_t* now = source.Row(r.top + y) + static_cast<size_t>(r.left) * bytes;
+        const uint8_t* held = m_pixels.Row(y);
+        if (std::memcmp(now, held, rowBytes) == 0)
+            continue;
+        for (int t = 0; t < tiles; ++t) {
+            const size_t at = t * tileBytes;
+            if (!m_marked[t] && !Same(now + at, held + at, std::min(tileBytes, rowBytes - at))) {
+                m_marked[t] = 1;
+                ++marked;
+            }
+        }
+    }
+    for (int t = 0; t < tiles;) {
+        if (!m_marked[t]) {
+            ++t;
+            continue;
+        }
+        const int first = t;
+        while (t < tiles && m_marked[t])
+            ++t;
+        const int left = first * kTileWidth;
+        const int right = std::min(t * kTileWidth, m_pixels.width);
+        for (int y = top; y < bottom; ++y)
+            std::memcpy(m_pixels.Row(y) + static_cast<size_t>(left) * bytes,
+                        source.Row(r.top + y) + static_cast<size_t>(r.left + left) * bytes,
+                        static_cast<size_t>(right - left) * bytes);
+        changed->push_back(RECT{left, top, right, bottom});
+    }
+}
+
+bool Picture::Take(const PixelBuffer& source, const PALETTEENTRY* palette, const RECT& region,
+                   std::vector<RECT>* changed) {
+    changed->clear();
+    if (!RowsFit(source))
+        return false;
+    const RECT r{std::max<LONG>(region.left, 0), std::max<LONG>(region.top, 0),
+                 std::min<LONG>(region.right, source.width),
+                 std::min<LONG>(region.bottom, source.height)};
+    if (r.left >= r.right || r.top >= r.bottom)
+        return false;
+    if (!SameKind(source, palette, r)) {
+        TakeAll(source, palette, r);
+        changed->push_back(Whole());
+        return true;
+    }
+    m_marked.resize((m_pixels.width + kTileWidth - 1) / kTileWidth);
+    for (int top = 0; top < m_pixels.height; top += kTileHeight)
+        TakeBand(source, r, top, changed);
+    return true;
+}
+
+} // namespace plat::sdl

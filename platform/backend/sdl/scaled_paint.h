@@ -1,0 +1,47 @@
+// The picture in its box of a window's pixels, scaled by nearest neighbour: box column i shows
+// picture column i * pictureWidth / boxWidth (rows alike), the same mapping by which PictureAt
+// takes the pointer back, so that the pixel under the pointer is the one it names.
+#pragma once
+
+#include "platform/backend/sdl/letterbox.h"
+#include "platform/backend/sdl/row_convert.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace plat::sdl {
+
+// Memory laid out as a window's rows.
+struct WindowPixels {
+    void* pixels = nullptr;
+    int pitch = 0; // bytes a row
+    int width = 0;
+    int height = 0;
+    WindowFormat format;
+};
+
+class ScaledPaint {
+public:
+    // The picture's size and its box in the window.
+    void Layout(int pictureWidth, int pictureHeight, const Box& box);
+    const Box& Place() const { return m_box; }
+    // Paints the rectangle of the picture (picture coordinates, clipped to it), each row
+    // converted once, into its place in the window; the part of the window painted, empty when
+    // nothing was (the box does not lie inside the window, or the rectangle is empty).
+    Box Paint(const PixelBuffer& picture, const RowConverter& converter, const RECT& rect,
+              const WindowPixels& window);
+
+private:
+    Box m_box;
+    int m_pictureWidth = 0;
+    int m_pictureHeight = 0;
+    std::vector<int> m_column;      // for each box column, the picture column it shows
+    std::vector<int> m_firstColumn; // for each picture column and the one past, the first box
+                                    // column that shows it or one right of it
+    std::vector<int> m_row;         // the same for rows
+    std::vector<int> m_firstRow;
+    std::vector<int> m_spread;    // a row's box columns, relative to the converted span
+    std::vector<uint32_t> m_line; // one converted row of the rectangle
+};
+
+} // namespace plat::sdl

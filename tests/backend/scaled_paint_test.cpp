@@ -1,0 +1,135 @@
+// The picture in a window's pixels: each window pixel of the box shows the picture pixel that
+// the pointer's mapping names there, a changed rectangle paints only where it shows.
+#include "platform/backend/sdl/scaled_paint.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using plat::PixelBuffer;
+using plat::sdl::Box;
+using plat::sdl::RowConverter;
+using plat::sdl::ScaledPaint;
+using plat::sdl::WindowFormat;
+using plat::sdl::WindowPixels;
+
+constexpr uint32_t kUntouched = 0xDEADBEEF;
+
+struct Window {
+    Window(int w, int h, const WindowFormat& f)
+        : width(w), height(h), format(f), bytes(static_cast<size_t>(w + 3) * h * f.bytes) {
+        for (size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<uint8_t>(kUntouched >> (8 * (i % format.bytes)));
+    }
+    int Pitch() const { return (width + 3) * format.bytes; } // rows with a gap after them
+    WindowPixels Pixels() { return {bytes.data(), Pitch(), width, height, format}; }
+    uint32_t At(int x, int y) const {
+        uint32_t v = 0;
+        std::memcpy(&v, bytes.data() + static_cast<size_t>(y) * Pitch() + x * format.bytes,
+                    format.bytes);
+        return v;
+    }
+    uint32_t Untouched() const { return format.bytes == 4 ? kUntouched : kUntouched & 0xFFFF; }
+    int width, height;
+    WindowFormat format;
+    std::vector<uint8_t> bytes;
+};
+
+PixelBuffer Picture(int width, int height) {
+    PixelBuffer b;
+    b.Allocate(width, height, plat::Format565());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            b.Put(x, y, static_cast<uint32_t>(x * 2053 + y * 97));
+    return b;
+}
+
+uint32_t Converted(const PixelBuffer& p, int x, int y, const RowConverter& converter, int bytes) {
+    uint32_t v = 0;
+    converter.Convert(p.Row(y) + 2 * x, reinterpret_cast<uint8_t*>(&v), 1);
+    return bytes == 4 ? v : v & 0xFFFF;
+}
+
+TEST(ScaledPaint, EveryBoxPixelShowsThePicturePixelThePointerFindsThere) {
+    const struct {
+        const char* name;
+        int pw, ph, ww, wh;
+        WindowFormat format;
+    } cases[] = {
+        {"the saver's mode on a wide screen", 64, 48, 192, 108, plat::sdl::kXrgb8888},
+        {"on a 16-bit screen", 64, 48, 192, 108, plat::sdl::kRgb565},
+        {"the same size", 37, 11, 37, 11, plat::sdl::kXrgb8888},
+        {"smaller than the picture", 64, 48, 40, 50, plat::sdl::kXrgb8888},
+        {"an odd scale", 64, 48, 137, 77, plat::sdl::kRgb565},
+    };
+    for (const auto& c : cases) {
+        const PixelBuffer picture = Picture(c.pw, c.ph);
+        RowConverter converter;
+        ASSERT_TRUE(converter.Prepare(picture.format, nullptr, c.format));
+        Window window(c.ww, c.wh, c.format);
+        const Box box = plat::sdl::Letterbox(c.pw, c.ph, c.ww, c.wh);
+        ScaledPaint paint;
+        paint.Layout(c.pw, c.ph, box);
+        EXPECT_EQ(paint.Paint(picture, converter, RECT{0, 0, c.pw, c.ph}, window.Pixels()), box)
+            << c.name;
+        for (int y = 0; y < c.wh; ++y)
+            for (int x = 0; x < c.ww; ++x) {
+                const bool inside =
+                    x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height;
+                int px = 0, py = 0;
+                ASSERT_TRUE(plat::sdl::PictureAt(box, c.pw, c.ph, x, y, &px, &py));
+                const uint32_t expected =
+                    inside ? Converted(picture, px, py, converter, c.format.bytes)
+                           : window.Untouched();
+                ASSERT_EQ(window.At(x, y), expected) << c.name << " at " << x << ", " << y;
+            }
+    }
+}
+
+TEST(ScaledPaint, AChangedRectanglePaintsWhereItShowsAndNowhereElse) {
+    const PixelBuffer picture = Picture(64, 48);
+    RowConverter converter;
+    ASSERT_TRUE(converter.Prepare(picture.format, nullptr, plat::sdl::kXrgb8888));
+    Window window(192, 108, plat::sdl::kXrgb8888);
+    const Box box = plat::sdl::Letterbox(64, 48, 192, 108); // {24, 0, 144, 108}
+    ScaledPaint paint;
+    paint.Layout(64, 48, box);
+    const RECT rect{10, 20, 13, 22};
+    const Box painted = paint.Paint(picture, converter, rect, window.Pixels());
+    EXPECT_GT(painted.width, 0);
+    for (int y = 0; y < window.height; ++y)
+        for (int x = 0; x < window.width; ++x) {
+            int px = 0, py = 0;
+            ASSERT_TRUE(plat::sdl::PictureAt(box, 64, 48, x, y, &px, &py));
+            const bool shows = x >= box.x && x < box.x + box.width && px >= rect.left &&
+                               px < rect.right && py >= rect.top && py < rect.bottom;
+            const bool inPainted = x >= painted.x && x < painted.x + painted.width &&
+                                   y >= painted.y && y < painted.y + painted.height;
+            ASSERT_EQ(shows, inPainted) << "the painted box at " << x << ", " << y;
+            ASSERT_EQ(window.At(x, y),
+                      shows ? Converted(picture, px, py, converter, 4) : kUntouched)
+                << x << ", " << y;
+        }
+}
+
+TEST(ScaledPaint, NothingIsPaintedOutsideTheWindowOrForAnotherPicture) {
+    const PixelBuffer picture = Picture(64, 48);
+    RowConverter converter;
+    ASSERT_TRUE(converter.Prepare(picture.format, nullptr, plat::sdl::kXrgb8888));
+    Window window(100, 100, plat::sdl::kXrgb8888);
+    ScaledPaint paint;
+    paint.Layout(64, 48, Box{50, 0, 64, 48}); // past the right edge
+    EXPECT_EQ(paint.Paint(picture, converter, RECT{0, 0, 64, 48}, window.Pixels()), Box{});
+    paint.Layout(32, 48, Box{0, 0, 64, 48}); // laid out for another size
+    EXPECT_EQ(paint.Paint(picture, converter, RECT{0, 0, 64, 48}, window.Pixels()), Box{});
+    paint.Layout(64, 48, Box{0, 0, 64, 48});
+    EXPECT_EQ(paint.Paint(picture, converter, RECT{5, 5, 5, 9}, window.Pixels()), Box{});
+    for (int y = 0; y < window.height; ++y)
+        for (int x = 0; x < window.width; ++x)
+            ASSERT_EQ(window.At(x, y), kUntouched) << x << ", " << y;
+}
+
+} // namespace
