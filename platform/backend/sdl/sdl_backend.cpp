@@ -53,13 +53,19 @@ bool Open() {
     static const bool opened = [] {
         // The desktop's own idle handling (the daemon that starts a saver) is left alone.
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        // The requests to end are caught here, so that they work even where SDL is stuck.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (!DisplayNamed() || SDL_Init(SDL_INIT_VIDEO) != 0)
             return false;
         if (!RealDisplay()) {
             SDL_Quit();
             return false;
         }
-        OpenWindowChannel(g_session.state);
+        State& s = g_session.state;
+        WatchXConnection(s);
+        s.daemonWindow = DaemonWindow();
+        OpenWindowChannel(s);
+        CatchEndSignals(s);
         return true;
     }();
     return opened;

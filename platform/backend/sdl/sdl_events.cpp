@@ -106,6 +106,8 @@ void WindowEvent(State& s, const SDL_WindowEvent& window) {
 void PumpInput(void* state) {
     State& s = *static_cast<State*>(state);
     s.server.Serve();
+    if (TakeEndRequest())
+        Deliver(InputKind::Close);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {

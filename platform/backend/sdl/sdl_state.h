@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/backend/sdl/frame_convert.h"
+#include "platform/backend/sdl/monitors.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/backend/window_channel/window_channel.h"
 
@@ -23,7 +24,9 @@ struct State {
     int clientWidth = 0;       // the active window's client area
     int clientHeight = 0;
 
-    // The real window, made at the first picture.
+    // The real window, made at the first picture: the screen-saver daemon's when it handed
+    // one over (its X id, else 0), else one of our own.
+    uint64_t daemonWindow = 0;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
@@ -33,6 +36,7 @@ struct State {
     int windowWidth = 0;           // as last applied, when not full screen
     int windowHeight = 0;
     RECT shown{}; // the part of the emulated screen in the texture, screen coordinates
+    std::vector<SDL_Window*> blackouts; // over the monitors a full-screen picture leaves out
     FrameConverter converter;
     std::vector<uint32_t> frame;
 
@@ -61,6 +65,24 @@ void CloseVideo(State& s);
 
 // Input (sdl_events.cpp).
 void PumpInput(void* state);
+
+// The daemon's window (daemon_window.cpp): its checked id from the environment, or 0 (said on
+// standard error when the variable is there but unusable); SDL's window over it.
+uint64_t DaemonWindow();
+SDL_Window* AdoptDaemonWindow(uint64_t id);
+
+// The other monitors (monitors.cpp): the plan for the window on SDL's display, and the black
+// windows over the monitors it leaves out.
+MonitorCover PlanCover(SDL_Window* window, const SDL_Rect& display);
+void CoverOthers(State& s, const std::vector<SDL_Rect>& black);
+void ShowCovers(State& s, bool visible);
+void RemoveCovers(State& s);
+
+// The end of the display and of the program (x_errors.cpp, end_signals.cpp): once installed,
+// a lost X connection ends the program at once, and SIGTERM or SIGINT becomes one close.
+void WatchXConnection(State& s);
+void CatchEndSignals(const State& s);
+bool TakeEndRequest();
 
 // Other programs' windows (sdl_windows.cpp).
 void OpenWindowChannel(State& s);
