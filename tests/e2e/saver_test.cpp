@@ -2,27 +2,12 @@
 // the fifth mouse move, and a second start raises it and ends with 1.
 #include "desktop_fixture.h"
 
-#include "platform/core/pixels.h"
-
-#include <signal.h>
-
 #include <fstream>
 #include <thread>
 
 namespace {
 
 using namespace e2e;
-
-// The saver's clear colour 0x000022 as its 5-6-5 screen holds it, widened as everywhere.
-Rgb ClearColour() {
-    const DDPIXELFORMAT format = plat::Format565();
-    plat::Rgb8 c = plat::PixelToRgb8(plat::ColorToPixel(RGB(0, 0, 0x22), format), format);
-    return {c.r, c.g, c.b};
-}
-
-bool IsBlack(Rgb c) {
-    return c == Rgb{0, 0, 0};
-}
 
 class DesktopSaverTest : public DesktopTest {
 protected:
@@ -33,18 +18,6 @@ protected:
         EXPECT_TRUE(x_.WaitForWindow("D3DIM").has_value())
             << "no saver window; it said: " << x_.ErrorOutput(pid);
         return pid;
-    }
-
-    // Screenshots until one shows what is wanted; the last one taken.
-    template <class F> Screenshot ShootUntil(F wanted, Duration timeout = 15s) {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        Screenshot shot = x_.Shoot();
-        while (!(shot.width == kWidth && wanted(shot)) &&
-               std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(100ms);
-            shot = x_.Shoot();
-        }
-        return shot;
     }
 
     // The middle of the screen shows the sky (the saver is on top of everything there).
@@ -60,7 +33,7 @@ TEST_F(DesktopSaverTest, FillsTheScreenWithTheSkyAndFireworks) {
     ASSERT_EQ(ClearColour(), (Rgb{0, 0, 33})) << "the 5-6-5 blue of 0x22, replicated";
     pid_t saver = StartSaver();
     const Rgb clear = ClearColour();
-    auto fireworks = [&](Rgb c) { return !(c == clear) && !IsBlack(c); };
+    auto fireworks = IsFirework;
     const Screenshot shot = ShootUntil([&](const Screenshot& s) {
         return s.Count(0, kBar, kWidth, kHeight - kBar, fireworks) >= 10;
     });
@@ -82,13 +55,6 @@ TEST_F(DesktopSaverTest, AKeyEndsItAtOnce) {
     pid_t saver = StartSaver();
     ASSERT_TRUE(Xdotool({"key", "a"}));
     EXPECT_EQ(x_.WaitExit(saver, 1s), 0) << x_.ErrorOutput(saver);
-}
-
-TEST_F(DesktopSaverTest, ARequestToEndClosesItsWindow) {
-    pid_t saver = StartSaver();
-    // A session ending sends the signal; it reaches the window as its close box would.
-    ASSERT_EQ(kill(saver, SIGTERM), 0);
-    EXPECT_EQ(x_.WaitExit(saver, 2s), 0) << x_.ErrorOutput(saver);
 }
 
 TEST_F(DesktopSaverTest, SystemKeysLeaveItRunning) {

@@ -99,6 +99,7 @@ XSession::~XSession() {
     }
     if (m_server > 0) {
         kill(m_server, SIGTERM);
+        kill(m_server, SIGCONT); // a server a test stopped hears the first only now
         const Clock::time_point deadline = Clock::now() + 3s;
         while (waitpid(m_server, nullptr, WNOHANG) == 0) {
             if (Clock::now() > deadline) {
@@ -139,10 +140,15 @@ bool XSession::Start(int width, int height, std::string* why) {
     const std::string log = m_directory + "/xvfb.log";
     posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    std::vector<std::string> argv = {
-        "Xvfb",      "-displayfd", "3",
-        "-screen",   "0",          std::to_string(width) + "x" + std::to_string(height) + "x24",
-        "-nolisten", "tcp"};
+    std::vector<std::string> argv = {"Xvfb",
+                                     "-ac",
+                                     "-displayfd",
+                                     "3",
+                                     "-screen",
+                                     "0",
+                                     std::to_string(width) + "x" + std::to_string(height) + "x24",
+                                     "-nolisten",
+                                     "tcp"};
     std::vector<char*> args = Pointers(argv);
     const int spawned = posix_spawnp(&m_server, "Xvfb", &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -210,9 +216,25 @@ pid_t XSession::SpawnWith(const std::vector<std::string>& argv, const std::strin
     return pid;
 }
 
-pid_t XSession::Spawn(const std::vector<std::string>& argv) {
+void XSession::SignalServer(int signal) {
+    if (m_server <= 0)
+        return;
+    kill(m_server, signal);
+    if (signal == SIGKILL) {
+        waitpid(m_server, nullptr, 0);
+        m_server = -1;
+    }
+}
+
+pid_t XSession::Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extra) {
     const std::string err = m_directory + "/err-" + std::to_string(m_outputs++);
-    pid_t pid = SpawnWith(argv, "/dev/null", err, Environment());
+    std::vector<std::string> env = Environment();
+    for (const std::string& entry : extra) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        std::erase_if(env, [&](const std::string& e) { return e.rfind(name, 0) == 0; });
+        env.push_back(entry);
+    }
+    pid_t pid = SpawnWith(argv, "/dev/null", err, env);
     if (pid > 0)
         m_errors[pid] = err;
     return pid;

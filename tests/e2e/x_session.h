@@ -55,9 +55,14 @@ public:
     // come up.
     bool Start(int width, int height, std::string* why);
     const std::string& Display() const { return m_display; }
+    // The programs' runtime directory (XDG_RUNTIME_DIR), private to the session.
+    const std::string& Directory() const { return m_directory; }
+    // Sends the X server a signal (SIGSTOP, SIGCONT; SIGKILL ends the display for good).
+    void SignalServer(int signal);
 
-    // Starts a program on the display; its standard error is kept for ErrorOutput.
-    pid_t Spawn(const std::vector<std::string>& argv);
+    // Starts a program on the display, with NAME=value entries set in its environment; its
+    // standard error is kept for ErrorOutput.
+    pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extra = {});
     // The exit status once the program ends within the time, else nothing (it keeps running).
     std::optional<int> WaitExit(pid_t pid, Duration timeout);
     bool Running(pid_t pid);
