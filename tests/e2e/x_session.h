@@ -54,6 +54,9 @@ public:
     // private runtime directory for the programs; false (with the reason) when it does not
     // come up.
     bool Start(int width, int height, std::string* why);
+    // The same with two monitors of the given size side by side on one screen: a nested
+    // server (Xephyr, with Xinerama) in an Xvfb twice as wide.
+    bool StartSideBySide(int width, int height, std::string* why);
     const std::string& Display() const { return m_display; }
     // The programs' runtime directory (XDG_RUNTIME_DIR), private to the session.
     const std::string& Directory() const { return m_directory; }
@@ -76,11 +79,15 @@ public:
     Screenshot Shoot();
 
 private:
+    bool MakeDirectory(std::string* why);
+    bool Launch(std::vector<std::string> argv, const std::string& host, pid_t* server,
+                std::string* display, std::string* why);
     std::vector<std::string> Environment() const;
     pid_t SpawnWith(const std::vector<std::string>& argv, const std::string& out,
                     const std::string& err, const std::vector<std::string>& env);
 
     pid_t m_server = -1;
+    pid_t m_host = -1; // the server the nested one shows in
     std::string m_display;
     std::string m_directory;               // the programs' runtime directory and the output files
     std::vector<pid_t> m_children;         // started and not yet collected
