@@ -21,7 +21,12 @@ char g_socket[sizeof(sockaddr_un::sun_path)]; // the window channel's socket, to
 [[noreturn]] void EndNow(int signal) {
     if (g_socket[0])
         unlink(g_socket);
+    // Ended by the signal itself, as its parent expects; the handler's own mask would hold it.
     ::signal(signal, SIG_DFL);
+    sigset_t mask;
+    sigemptyset(&mask);
+    sigaddset(&mask, signal);
+    sigprocmask(SIG_UNBLOCK, &mask, nullptr);
     raise(signal);
     _exit(128 + signal);
 }
