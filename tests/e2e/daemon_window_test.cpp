@@ -23,23 +23,31 @@ protected:
             return;
         if (!HaveTool("xlogo") || !HaveTool("xwininfo"))
             GTEST_SKIP() << "xlogo or xwininfo is not installed";
-        x_.Spawn({"xlogo", "-geometry",
-                  "400x400+" + std::to_string(kLeft) + "+" + std::to_string(kTop)});
-        std::optional<std::string> top = x_.WaitForWindow("xlogo");
-        ASSERT_TRUE(top.has_value());
-        top_ = *top;
-        // The logo is drawn in a child that fills the top-level window: the daemon's window.
+        std::optional<unsigned long> host = Host("host", kLeft, kTop);
+        ASSERT_TRUE(host.has_value());
+        host_ = *host;
+    }
+
+    // A 400 x 400 window of xlogo's at the place, titled so: its top-level window (in top_)
+    // and the child that draws the logo and fills it, which stands in for the daemon's.
+    std::optional<unsigned long> Host(const std::string& title, int left, int top) {
+        x_.Spawn({"xlogo", "-title", title, "-geometry",
+                  "400x400+" + std::to_string(left) + "+" + std::to_string(top)});
+        std::optional<std::string> found = x_.WaitForWindow(title);
+        if (!found)
+            return std::nullopt;
+        top_ = *found;
         std::optional<std::string> tree = x_.Run({"xwininfo", "-children", "-id", top_});
-        ASSERT_TRUE(tree.has_value());
-        std::istringstream lines(*tree);
+        std::istringstream lines(tree.value_or(""));
+        std::optional<unsigned long> child;
         for (std::string line; std::getline(lines, line);) {
             std::istringstream words(line);
             std::string first;
             words >> first;
             if (first.rfind("0x", 0) == 0)
-                host_ = std::stoul(first, nullptr, 16);
+                child = std::stoul(first, nullptr, 16);
         }
-        ASSERT_NE(host_, 0u) << *tree;
+        return child;
     }
 
     // The picture 640 x 480 letterboxed in a host of this size: sky inside, black bars around.
@@ -58,7 +66,7 @@ protected:
         return sky > picture * 9 / 10 && host <= picture && black >= width * height - picture - 2;
     }
 
-    std::string top_; // xlogo's top-level window
+    std::string top_; // the host's top-level window
     unsigned long host_ = 0;
 };
 
@@ -84,6 +92,28 @@ TEST_F(DaemonWindowTest, ShowsThePictureLetterboxedInTheHandedWindowAndFollowsIt
         EXPECT_EQ(x_.WaitExit(saver, 1s), 0) << x_.ErrorOutput(saver);
         EXPECT_EQ(x_.ErrorOutput(saver), "");
         ASSERT_TRUE(Xdotool({"windowsize", top_, "400", "400"}));
+    }
+}
+
+TEST_F(DaemonWindowTest, EveryWindowOfTheDaemonGetsASaverOfItsOwn) {
+    // The daemon runs one saver a monitor, each in its window: none takes another for a
+    // saver already running.
+    std::optional<unsigned long> second = Host("second", 600, kTop);
+    ASSERT_TRUE(second.has_value());
+    pid_t first = x_.Spawn({FIREWORKS, "/s"}, {"XSCREENSAVER_WINDOW=" + std::to_string(host_)});
+    ASSERT_TRUE(Letterboxed(
+        ShootUntil([](const Screenshot& s) { return Letterboxed(s, 400, 400); }), 400, 400))
+        << x_.ErrorOutput(first);
+    pid_t other = x_.Spawn({FIREWORKS, "/s"}, {"XSCREENSAVER_WINDOW=" + std::to_string(*second)});
+    EXPECT_FALSE(x_.WaitExit(other, 2s).has_value())
+        << "the second saver ended with " << x_.WaitExit(other, 0ms).value_or(-1);
+    EXPECT_TRUE(x_.Running(first));
+    // And a saver started by hand takes neither for one.
+    pid_t own = x_.Spawn({FIREWORKS, "/s"});
+    EXPECT_TRUE(x_.WaitForWindow("D3DIM").has_value()) << x_.ErrorOutput(own);
+    for (pid_t pid : {first, other, own}) {
+        ASSERT_EQ(kill(pid, SIGTERM), 0);
+        EXPECT_EQ(x_.WaitExit(pid, 1s), 0) << x_.ErrorOutput(pid);
     }
 }
 

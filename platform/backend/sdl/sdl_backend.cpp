@@ -64,7 +64,8 @@ bool Open() {
         State& s = g_session.state;
         WatchXConnection(s);
         s.daemonWindow = DaemonWindow();
-        OpenWindowChannel(s);
+        if (!s.daemonWindow)
+            OpenWindowChannel(s);
         CatchEndSignals(s);
         return true;
     }();
@@ -72,7 +73,15 @@ bool Open() {
 }
 
 const Backend* SdlBackend() {
-    return &kSdl;
+    // The daemon runs a saver in a window of its own on every monitor: those answer nobody
+    // about their windows and look for no other saver.
+    static const Backend underDaemon = [] {
+        Backend b = kSdl;
+        b.findWindow = nullptr;
+        b.raiseWindow = nullptr;
+        return b;
+    }();
+    return g_session.state.daemonWindow ? &underDaemon : &kSdl;
 }
 
 } // namespace plat::sdl
