@@ -2,10 +2,6 @@
 // the fifth mouse move, and a second start raises it and ends with 1.
 #include "desktop_fixture.h"
 
-#include "platform/core/pixels.h"
-
-#include <signal.h>
-
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -14,17 +10,6 @@
 namespace {
 
 using namespace e2e;
-
-// The saver's clear colour 0x000022 as its 5-6-5 screen holds it, widened as everywhere.
-Rgb ClearColour() {
-    const DDPIXELFORMAT format = plat::Format565();
-    plat::Rgb8 c = plat::PixelToRgb8(plat::ColorToPixel(RGB(0, 0, 0x22), format), format);
-    return {c.r, c.g, c.b};
-}
-
-bool IsBlack(Rgb c) {
-    return c == Rgb{0, 0, 0};
-}
 
 // Seconds of processor time that all of a process's threads used so far, user and system.
 double ProcessorSeconds(pid_t pid) {
@@ -56,24 +41,11 @@ protected:
         return pid;
     }
 
-    // Screenshots until one shows what is wanted; the last one taken.
-    template <class F> Screenshot ShootUntil(F wanted, Duration timeout = 15s) {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        Screenshot shot = x_.Shoot();
-        while (!(shot.width == kWidth && wanted(shot)) &&
-               std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(100ms);
-            shot = x_.Shoot();
-        }
-        return shot;
-    }
-
     // The picture fills the screen between black bars, the sky with rockets in it.
     void ExpectSkyAndFireworks(pid_t saver) {
         const Rgb clear = ClearColour();
-        auto fireworks = [&](Rgb c) { return !(c == clear) && !IsBlack(c); };
         const Screenshot shot = ShootUntil([&](const Screenshot& s) {
-            return s.Count(0, kBar, kWidth, kHeight - kBar, fireworks) >= 10;
+            return s.Count(0, kBar, kWidth, kHeight - kBar, IsFirework) >= 10;
         });
         ASSERT_EQ(shot.width, kWidth);
         ASSERT_EQ(shot.height, kHeight);
@@ -81,7 +53,7 @@ protected:
         EXPECT_GT(shot.Count(0, kBar, kWidth, kHeight - kBar, [&](Rgb c) { return c == clear; }),
                   picture * 9 / 10)
             << "the sky fills the picture";
-        EXPECT_GE(shot.Count(0, kBar, kWidth, kHeight - kBar, fireworks), 10)
+        EXPECT_GE(shot.Count(0, kBar, kWidth, kHeight - kBar, IsFirework), 10)
             << "rockets are shown";
         EXPECT_EQ(shot.Count(0, 0, kWidth, kBar, [](Rgb c) { return !IsBlack(c); }), 0)
             << "the bar above is black";
@@ -133,13 +105,6 @@ TEST_F(DesktopSaverTest, AKeyEndsItAtOnce) {
     pid_t saver = StartSaver();
     ASSERT_TRUE(Xdotool({"key", "a"}));
     EXPECT_EQ(x_.WaitExit(saver, 1s), 0) << x_.ErrorOutput(saver);
-}
-
-TEST_F(DesktopSaverTest, ARequestToEndClosesItsWindow) {
-    pid_t saver = StartSaver();
-    // A session ending sends the signal; it reaches the window as its close box would.
-    ASSERT_EQ(kill(saver, SIGTERM), 0);
-    EXPECT_EQ(x_.WaitExit(saver, 2s), 0) << x_.ErrorOutput(saver);
 }
 
 TEST_F(DesktopSaverTest, SystemKeysLeaveItRunning) {

@@ -99,6 +99,7 @@ XSession::~XSession() {
     }
     if (m_server > 0) {
         kill(m_server, SIGTERM);
+        kill(m_server, SIGCONT); // a server a test stopped hears the first only now
         const Clock::time_point deadline = Clock::now() + 3s;
         while (waitpid(m_server, nullptr, WNOHANG) == 0) {
             if (Clock::now() > deadline) {
@@ -109,15 +110,15 @@ XSession::~XSession() {
             std::this_thread::sleep_for(10ms);
         }
     }
+    if (m_host > 0) {
+        kill(m_host, SIGKILL);
+        waitpid(m_host, nullptr, 0);
+    }
     if (!m_directory.empty())
         std::filesystem::remove_all(m_directory);
 }
 
-bool XSession::Start(int width, int height, std::string* why) {
-    if (!HaveTool("Xvfb")) {
-        *why = "Xvfb is not installed";
-        return false;
-    }
+bool XSession::MakeDirectory(std::string* why) {
     std::string pattern = testing::TempDir() + "e2e_XXXXXX";
     if (!mkdtemp(pattern.data())) {
         *why = "no temporary directory";
@@ -125,9 +126,13 @@ bool XSession::Start(int width, int height, std::string* why) {
     }
     m_directory = pattern;
     chmod(m_directory.c_str(), 0700);
+    return true;
+}
 
-    // Xvfb picks a free display itself and writes its number once it accepts clients, so that
-    // tests running side by side never share one.
+// The server picks a free display itself and writes its number once it accepts clients, so
+// that tests running side by side never share one.
+bool XSession::Launch(std::vector<std::string> argv, const std::string& host, pid_t* server,
+                      std::string* display, std::string* why) {
     int ready[2];
     if (pipe2(ready, O_CLOEXEC) != 0) {
         *why = "no pipe";
@@ -136,21 +141,26 @@ bool XSession::Start(int width, int height, std::string* why) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, ready[1], 3);
-    const std::string log = m_directory + "/xvfb.log";
+    const std::string log = m_directory + "/" + argv[0] + ".log";
     posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    std::vector<std::string> argv = {
-        "Xvfb",      "-displayfd", "3",
-        "-screen",   "0",          std::to_string(width) + "x" + std::to_string(height) + "x24",
-        "-nolisten", "tcp"};
+    argv.insert(argv.begin() + 1, {"-ac", "-displayfd", "3", "-nolisten", "tcp"});
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "DISPLAY=", 8) != 0)
+            env.push_back(*e);
+    if (!host.empty())
+        env.push_back("DISPLAY=" + host);
     std::vector<char*> args = Pointers(argv);
-    const int spawned = posix_spawnp(&m_server, "Xvfb", &actions, nullptr, args.data(), environ);
+    std::vector<char*> envp = Pointers(env);
+    const int spawned =
+        posix_spawnp(server, argv[0].c_str(), &actions, nullptr, args.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(ready[1]);
     if (spawned != 0) {
-        m_server = -1;
+        *server = -1;
         close(ready[0]);
-        *why = "Xvfb did not start";
+        *why = argv[0] + " did not start";
         return false;
     }
     std::string number;
@@ -167,14 +177,39 @@ bool XSession::Start(int width, int height, std::string* why) {
     }
     close(ready[0]);
     if (number.find('\n') == std::string::npos) {
-        *why = "Xvfb did not come up: " + ReadText(log);
+        *why = argv[0] + " did not come up: " + ReadText(log);
         return false;
     }
     // Built in a string of its own: GCC 12 warns falsely on ":" + a temporary at -O3.
-    std::string display(1, ':');
-    display.append(number, 0, number.find('\n'));
-    m_display = std::move(display);
+    std::string name(1, ':');
+    name.append(number, 0, number.find('\n'));
+    *display = std::move(name);
     return true;
+}
+
+bool XSession::Start(int width, int height, std::string* why) {
+    if (!HaveTool("Xvfb")) {
+        *why = "Xvfb is not installed";
+        return false;
+    }
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    return MakeDirectory(why) &&
+           Launch({"Xvfb", "-screen", "0", screen}, "", &m_server, &m_display, why);
+}
+
+bool XSession::StartSideBySide(int width, int height, std::string* why) {
+    if (!HaveTool("Xvfb") || !HaveTool("Xephyr")) {
+        *why = "Xvfb or Xephyr is not installed";
+        return false;
+    }
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    const std::string host = std::to_string(2 * width) + "x" + std::to_string(height) + "x24";
+    std::string hostDisplay;
+    return MakeDirectory(why) &&
+           Launch({"Xvfb", "-screen", "0", host}, "", &m_host, &hostDisplay, why) &&
+           Launch({"Xephyr", "+xinerama", "-screen", size + "+0+0", "-screen",
+                   size + "+" + std::to_string(width) + "+0"},
+                  hostDisplay, &m_server, &m_display, why);
 }
 
 std::vector<std::string> XSession::Environment() const {
@@ -210,9 +245,25 @@ pid_t XSession::SpawnWith(const std::vector<std::string>& argv, const std::strin
     return pid;
 }
 
-pid_t XSession::Spawn(const std::vector<std::string>& argv) {
+void XSession::SignalServer(int signal) {
+    if (m_server <= 0)
+        return;
+    kill(m_server, signal);
+    if (signal == SIGKILL) {
+        waitpid(m_server, nullptr, 0);
+        m_server = -1;
+    }
+}
+
+pid_t XSession::Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extra) {
     const std::string err = m_directory + "/err-" + std::to_string(m_outputs++);
-    pid_t pid = SpawnWith(argv, "/dev/null", err, Environment());
+    std::vector<std::string> env = Environment();
+    for (const std::string& entry : extra) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        std::erase_if(env, [&](const std::string& e) { return e.rfind(name, 0) == 0; });
+        env.push_back(entry);
+    }
+    pid_t pid = SpawnWith(argv, "/dev/null", err, env);
     if (pid > 0)
         m_errors[pid] = err;
     return pid;

@@ -54,10 +54,18 @@ public:
     // private runtime directory for the programs; false (with the reason) when it does not
     // come up.
     bool Start(int width, int height, std::string* why);
+    // The same with two monitors of the given size side by side on one screen: a nested
+    // server (Xephyr, with Xinerama) in an Xvfb twice as wide.
+    bool StartSideBySide(int width, int height, std::string* why);
     const std::string& Display() const { return m_display; }
+    // The programs' runtime directory (XDG_RUNTIME_DIR), private to the session.
+    const std::string& Directory() const { return m_directory; }
+    // Sends the X server a signal (SIGSTOP, SIGCONT; SIGKILL ends the display for good).
+    void SignalServer(int signal);
 
-    // Starts a program on the display; its standard error is kept for ErrorOutput.
-    pid_t Spawn(const std::vector<std::string>& argv);
+    // Starts a program on the display, with NAME=value entries set in its environment; its
+    // standard error is kept for ErrorOutput.
+    pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extra = {});
     // The exit status once the program ends within the time, else nothing (it keeps running).
     std::optional<int> WaitExit(pid_t pid, Duration timeout);
     bool Running(pid_t pid);
@@ -71,11 +79,15 @@ public:
     Screenshot Shoot();
 
 private:
+    bool MakeDirectory(std::string* why);
+    bool Launch(std::vector<std::string> argv, const std::string& host, pid_t* server,
+                std::string* display, std::string* why);
     std::vector<std::string> Environment() const;
     pid_t SpawnWith(const std::vector<std::string>& argv, const std::string& out,
                     const std::string& err, const std::vector<std::string>& env);
 
     pid_t m_server = -1;
+    pid_t m_host = -1; // the server the nested one shows in
     std::string m_display;
     std::string m_directory;               // the programs' runtime directory and the output files
     std::vector<pid_t> m_children;         // started and not yet collected

@@ -62,20 +62,35 @@ bool Open() {
     static const bool opened = [] {
         // The desktop's own idle handling (the daemon that starts a saver) is left alone.
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        // The requests to end are caught here, so that they work even where SDL is stuck.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (!DisplayNamed() || SDL_Init(SDL_INIT_VIDEO) != 0)
             return false;
         if (!RealDisplay()) {
             SDL_Quit();
             return false;
         }
-        OpenWindowChannel(g_session.state);
+        State& s = g_session.state;
+        WatchXConnection(s);
+        s.daemonWindow = DaemonWindow();
+        if (!s.daemonWindow)
+            OpenWindowChannel(s);
+        CatchEndSignals(s);
         return true;
     }();
     return opened;
 }
 
 const Backend* SdlBackend() {
-    return &kSdl;
+    // The daemon runs a saver in a window of its own on every monitor: those answer nobody
+    // about their windows and look for no other saver.
+    static const Backend underDaemon = [] {
+        Backend b = kSdl;
+        b.findWindow = nullptr;
+        b.raiseWindow = nullptr;
+        return b;
+    }();
+    return g_session.state.daemonWindow ? &underDaemon : &kSdl;
 }
 
 } // namespace plat::sdl

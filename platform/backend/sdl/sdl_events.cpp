@@ -108,6 +108,8 @@ void PumpInput(void* state) {
     State& s = *static_cast<State*>(state);
     if (s.wait.ChannelDue(SDL_GetTicks64()))
         s.server.Serve();
+    if (TakeEndRequest())
+        Deliver(InputKind::Close);
     if (!InputDue(s))
         return;
     SDL_Event event;

@@ -3,6 +3,7 @@
 
 #include "platform/backend/sdl/frame_count.h"
 #include "platform/backend/sdl/idle_wait.h"
+#include "platform/backend/sdl/monitors.h"
 #include "platform/backend/sdl/picture.h"
 #include "platform/backend/sdl/presenter.h"
 #include "platform/backend/sdl/sdl_access.h"
@@ -27,11 +28,14 @@ struct State {
     int clientWidth = 0;       // the active window's client area
     int clientHeight = 0;
 
-    // The real window, made at the first picture.
+    // The real window, made at the first picture: the screen-saver daemon's when it handed
+    // one over (its X id, else 0), else one of our own.
+    uint64_t daemonWindow = 0;
     SDL_Window* window = nullptr;
     bool windowFullScreen = false; // as last applied to the real window
     int windowWidth = 0;           // as last applied, when not full screen
     int windowHeight = 0;
+    std::vector<SDL_Window*> blackouts;   // over the monitors a full-screen picture leaves out
     Picture picture;                      // what the window shows, once something is
     std::vector<RECT> changed;            // the parts of it the last frame changed
     std::unique_ptr<Presenter> presenter; // made with the first picture shown
@@ -70,6 +74,24 @@ void PumpInput(void* state);
 void QueueEmpty(void* state);
 // Whether events may have come from the display since it was last read.
 bool InputDue(State& s);
+
+// The daemon's window (daemon_window.cpp): its checked id from the environment, or 0 (said on
+// standard error when the variable is there but unusable); SDL's window over it.
+uint64_t DaemonWindow();
+SDL_Window* AdoptDaemonWindow(uint64_t id);
+
+// The other monitors (monitors.cpp): the plan for the window on SDL's display, and the black
+// windows over the monitors it leaves out.
+MonitorCover PlanCover(SDL_Window* window, const SDL_Rect& display);
+void CoverOthers(State& s, const std::vector<SDL_Rect>& black);
+void ShowCovers(State& s, bool visible);
+void RemoveCovers(State& s);
+
+// The end of the display and of the program (x_errors.cpp, end_signals.cpp): once installed,
+// a lost X connection ends the program at once, and SIGTERM or SIGINT becomes one close.
+void WatchXConnection(State& s);
+void CatchEndSignals(const State& s);
+bool TakeEndRequest();
 
 // Other programs' windows (sdl_windows.cpp).
 void OpenWindowChannel(State& s);

@@ -31,28 +31,35 @@ void SetIcon(SDL_Window* window) {
 }
 
 // Full screen is asked of the desktop's window manager; without one (a bare X server) the
-// window covers the display by its own borderless geometry.
-void CoverDisplay(SDL_Window* window, bool cover) {
+// window covers the display by its own geometry. Where SDL's display spans several monitors,
+// the desktop's full screen would too: the window then covers one monitor by its geometry, and
+// black windows the others.
+void CoverDisplay(State& s, bool cover) {
     SDL_Rect bounds{0, 0, 0, 0};
-    int display = SDL_GetWindowDisplayIndex(window);
+    int display = SDL_GetWindowDisplayIndex(s.window);
+    MonitorCover plan;
     if (cover && SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) == 0) {
-        SDL_SetWindowBordered(window, SDL_FALSE);
-        SDL_SetWindowPosition(window, bounds.x, bounds.y);
-        SDL_SetWindowSize(window, bounds.w, bounds.h);
+        plan = PlanCover(s.window, bounds);
+        SDL_SetWindowBordered(s.window, SDL_FALSE);
+        SDL_SetWindowPosition(s.window, plan.picture.x, plan.picture.y);
+        SDL_SetWindowSize(s.window, plan.picture.w, plan.picture.h);
     }
-    SDL_SetWindowFullscreen(window, cover ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_SetWindowFullscreen(s.window,
+                            cover && !plan.ownGeometry ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (!cover)
-        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowBordered(s.window, SDL_TRUE);
+    CoverOthers(s, plan.black);
 }
 
 // Brings the real window in line with what the program shows.
 void ApplyLayout(State& s) {
-    if (!s.window)
+    // The daemon's window is sized, placed and shown by the daemon.
+    if (!s.window || s.daemonWindow)
         return;
     SDL_SetWindowTitle(s.window, win32::WindowTitle(win32::ActiveWindow()).c_str());
     const bool full = s.fullScreen;
     if (full != s.windowFullScreen) {
-        CoverDisplay(s.window, full);
+        CoverDisplay(s, full);
         s.windowFullScreen = full;
         s.windowWidth = s.windowHeight = 0;
     }
@@ -67,6 +74,7 @@ void ApplyLayout(State& s) {
         SDL_ShowWindow(s.window);
     else
         SDL_HideWindow(s.window);
+    ShowCovers(s, s.windowActive);
 }
 
 bool MakeWindow(State& s) {
@@ -74,10 +82,11 @@ bool MakeWindow(State& s) {
         return true;
     int width = 0, height = 0;
     WindowedSize(s, &width, &height);
-    s.window =
-        SDL_CreateWindow(win32::WindowTitle(win32::ActiveWindow()).c_str(), SDL_WINDOWPOS_CENTERED,
-                         SDL_WINDOWPOS_CENTERED, width > 0 ? width : 640, height > 0 ? height : 480,
-                         SDL_WINDOW_HIDDEN);
+    s.window = s.daemonWindow ? AdoptDaemonWindow(s.daemonWindow)
+                              : SDL_CreateWindow(win32::WindowTitle(win32::ActiveWindow()).c_str(),
+                                                 SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                                 width > 0 ? width : 640, height > 0 ? height : 480,
+                                                 SDL_WINDOW_HIDDEN);
     if (!s.window)
         return false;
     // Before the layout: an OpenGL renderer makes the window anew.
@@ -85,7 +94,8 @@ bool MakeWindow(State& s) {
     s.windowFullScreen = false;
     s.windowWidth = width;
     s.windowHeight = height;
-    SetIcon(s.window);
+    if (!s.daemonWindow)
+        SetIcon(s.window);
     ApplyLayout(s);
     return true;
 }
@@ -133,7 +143,7 @@ void ShowCursor(void*, bool visible) {
 }
 
 void RaiseRealWindow(State& s, bool topmost) {
-    if (!s.window)
+    if (!s.window || s.daemonWindow)
         return;
     if (topmost)
         SDL_SetWindowAlwaysOnTop(s.window, SDL_TRUE);
@@ -158,6 +168,7 @@ bool ClientPoint(const State& s, int windowX, int windowY, int* x, int* y) {
 }
 
 void CloseVideo(State& s) {
+    RemoveCovers(s);
     s.presenter.reset();
     if (s.window)
         SDL_DestroyWindow(s.window);

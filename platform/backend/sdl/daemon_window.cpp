@@ -1,0 +1,108 @@
+// The daemon's window: found in the environment, checked on the display, adopted by SDL; its
+// size, place, stacking and input stay the daemon's.
+#include "platform/backend/sdl/daemon_window.h"
+
+#include "platform/backend/sdl/sdl_state.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace plat::sdl {
+namespace {
+
+constexpr uint32_t kLargestId = 0x1FFFFFFF;
+
+int IgnoreError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// Asked on a connection of its own, so that SDL never adopts a window that is not there.
+bool WindowExists(uint32_t id) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XErrorHandler previous = XSetErrorHandler(IgnoreError);
+    XWindowAttributes attributes;
+    const bool exists = XGetWindowAttributes(display, id, &attributes) != 0;
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    return exists;
+}
+
+} // namespace
+
+std::optional<uint32_t> ParseWindowId(const char* text) {
+    if (!text)
+        return std::nullopt;
+    int base = 10;
+    if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text += 2;
+    }
+    uint64_t value = 0;
+    if (!*text)
+        return std::nullopt;
+    for (; *text; ++text) {
+        const char c = *text;
+        int digit = -1;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        if (digit < 0)
+            return std::nullopt;
+        value = value * base + digit;
+        if (value > kLargestId)
+            return std::nullopt;
+    }
+    if (value == 0)
+        return std::nullopt;
+    return static_cast<uint32_t>(value);
+}
+
+uint64_t DaemonWindow() {
+    const char* text = std::getenv("XSCREENSAVER_WINDOW");
+    if (!text)
+        return 0;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::optional<uint32_t> id = ParseWindowId(text);
+    const char* problem = nullptr;
+    if (!driver || std::strcmp(driver, "x11") != 0)
+        problem = "is for X displays only";
+    else if (!id)
+        problem = "holds no window id (decimal or 0x-hex)";
+    else if (!WindowExists(*id))
+        problem = "names no window of this display";
+    if (problem) {
+        std::fprintf(stderr, "%s: XSCREENSAVER_WINDOW %s; a window of its own shows the saver\n",
+                     program_invocation_short_name, problem);
+        return 0;
+    }
+    return *id;
+}
+
+SDL_Window* AdoptDaemonWindow(uint64_t id) {
+    SDL_Window* window = SDL_CreateWindowFrom(reinterpret_cast<void*>(static_cast<uintptr_t>(id)));
+    if (!window)
+        return nullptr;
+    // SDL hears of the window's size and exposures only once this client asks for them; what
+    // it asked for itself is kept.
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    XWindowAttributes attributes;
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 &&
+        XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes))
+        XSelectInput(info.info.x11.display, info.info.x11.window,
+                     attributes.your_event_mask | StructureNotifyMask | ExposureMask);
+    return window;
+}
+
+} // namespace plat::sdl

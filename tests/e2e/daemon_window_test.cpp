@@ -1,0 +1,140 @@
+// The saver in a window that a screen-saver daemon hands over (XSCREENSAVER_WINDOW): it shows
+// its picture letterboxed there, following the window's size, opens no window of its own, and
+// a request to end ends it with 0. Another program's window stands in for the daemon's.
+#include "desktop_fixture.h"
+
+#include <signal.h>
+
+#include <sstream>
+
+namespace {
+
+using namespace e2e;
+
+// The host window's place on the screen.
+constexpr int kLeft = 100;
+constexpr int kTop = 100;
+
+class DaemonWindowTest : public DesktopTest {
+protected:
+    void SetUp() override {
+        DesktopTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        if (!HaveTool("xlogo") || !HaveTool("xwininfo"))
+            GTEST_SKIP() << "xlogo or xwininfo is not installed";
+        std::optional<unsigned long> host = Host("host", kLeft, kTop);
+        ASSERT_TRUE(host.has_value());
+        host_ = *host;
+    }
+
+    // A 400 x 400 window of xlogo's at the place, titled so: its top-level window (in top_)
+    // and the child that draws the logo and fills it, which stands in for the daemon's.
+    std::optional<unsigned long> Host(const std::string& title, int left, int top) {
+        x_.Spawn({"xlogo", "-title", title, "-geometry",
+                  "400x400+" + std::to_string(left) + "+" + std::to_string(top)});
+        std::optional<std::string> found = x_.WaitForWindow(title);
+        if (!found)
+            return std::nullopt;
+        top_ = *found;
+        std::optional<std::string> tree = x_.Run({"xwininfo", "-children", "-id", top_});
+        std::istringstream lines(tree.value_or(""));
+        std::optional<unsigned long> child;
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream words(line);
+            std::string first;
+            words >> first;
+            if (first.rfind("0x", 0) == 0)
+                child = std::stoul(first, nullptr, 16);
+        }
+        return child;
+    }
+
+    // The picture 640 x 480 letterboxed in a host of this size: sky inside, black bars around.
+    static bool Letterboxed(const Screenshot& s, int width, int height) {
+        const int pictureWidth = std::min(width, height * 4 / 3);
+        const int pictureHeight = pictureWidth * 3 / 4;
+        const int x0 = kLeft + (width - pictureWidth) / 2;
+        const int y0 = kTop + (height - pictureHeight) / 2;
+        const Rgb clear = ClearColour();
+        const int sky = s.Count(x0, y0, x0 + pictureWidth, y0 + pictureHeight,
+                                [&](Rgb c) { return c == clear; });
+        const int host = s.Count(kLeft, kTop, kLeft + width, kTop + height,
+                                 [&](Rgb c) { return c == clear || IsFirework(c); });
+        const int black = s.Count(kLeft, kTop, kLeft + width, kTop + height, IsBlack);
+        const int picture = pictureWidth * pictureHeight;
+        return sky > picture * 9 / 10 && host <= picture && black >= width * height - picture - 2;
+    }
+
+    std::string top_; // the host's top-level window
+    unsigned long host_ = 0;
+};
+
+TEST_F(DaemonWindowTest, ShowsThePictureLetterboxedInTheHandedWindowAndFollowsItsSize) {
+    for (const bool hex : {true, false}) {
+        std::ostringstream id;
+        if (hex)
+            id << "0x" << std::hex;
+        id << host_;
+        pid_t saver = x_.Spawn({FIREWORKS, "/s"}, {"XSCREENSAVER_WINDOW=" + id.str()});
+        Screenshot shot = ShootUntil([](const Screenshot& s) { return Letterboxed(s, 400, 400); });
+        EXPECT_TRUE(Letterboxed(shot, 400, 400)) << id.str() << ": " << x_.ErrorOutput(saver);
+        EXPECT_FALSE(x_.Run({"xdotool", "search", "--name", "^D3DIM$"}).has_value())
+            << "a window of its own";
+        EXPECT_EQ(shot.Count(0, 0, kWidth, kTop, [](Rgb c) { return !IsBlack(c); }), 0)
+            << "the screen outside the window is left alone";
+
+        ASSERT_TRUE(Xdotool({"windowsize", top_, "600", "300"}));
+        shot = ShootUntil([](const Screenshot& s) { return Letterboxed(s, 600, 300); });
+        EXPECT_TRUE(Letterboxed(shot, 600, 300)) << "the picture follows the window's size";
+
+        ASSERT_EQ(kill(saver, SIGTERM), 0);
+        EXPECT_EQ(x_.WaitExit(saver, 1s), 0) << x_.ErrorOutput(saver);
+        EXPECT_EQ(x_.ErrorOutput(saver), "");
+        ASSERT_TRUE(Xdotool({"windowsize", top_, "400", "400"}));
+    }
+}
+
+TEST_F(DaemonWindowTest, EveryWindowOfTheDaemonGetsASaverOfItsOwn) {
+    // The daemon runs one saver a monitor, each in its window: none takes another for a
+    // saver already running.
+    std::optional<unsigned long> second = Host("second", 600, kTop);
+    ASSERT_TRUE(second.has_value());
+    pid_t first = x_.Spawn({FIREWORKS, "/s"}, {"XSCREENSAVER_WINDOW=" + std::to_string(host_)});
+    ASSERT_TRUE(Letterboxed(
+        ShootUntil([](const Screenshot& s) { return Letterboxed(s, 400, 400); }), 400, 400))
+        << x_.ErrorOutput(first);
+    pid_t other = x_.Spawn({FIREWORKS, "/s"}, {"XSCREENSAVER_WINDOW=" + std::to_string(*second)});
+    EXPECT_FALSE(x_.WaitExit(other, 2s).has_value())
+        << "the second saver ended with " << x_.WaitExit(other, 0ms).value_or(-1);
+    EXPECT_TRUE(x_.Running(first));
+    // And a saver started by hand takes neither for one.
+    pid_t own = x_.Spawn({FIREWORKS, "/s"});
+    EXPECT_TRUE(x_.WaitForWindow("D3DIM").has_value()) << x_.ErrorOutput(own);
+    for (pid_t pid : {first, other, own}) {
+        ASSERT_EQ(kill(pid, SIGTERM), 0);
+        EXPECT_EQ(x_.WaitExit(pid, 1s), 0) << x_.ErrorOutput(pid);
+    }
+}
+
+TEST_F(DaemonWindowTest, AnIdThatNamesNoWindowGetsAWindowOfItsOwn) {
+    const struct {
+        std::string value;
+        const char* says;
+    } cases[] = {
+        {"", "holds no window id"},           {"12abc", "holds no window id"},
+        {"-5", "holds no window id"},         {"0x", "holds no window id"},
+        {"0", "holds no window id"},          {" 12", "holds no window id"},
+        {"0x40000000", "holds no window id"}, {"0x1fffff0", "names no window of this display"},
+    };
+    for (const auto& c : cases) {
+        pid_t saver = x_.Spawn({FIREWORKS, "/s"}, {"XSCREENSAVER_WINDOW=" + c.value});
+        EXPECT_TRUE(x_.WaitForWindow("D3DIM").has_value()) << "'" << c.value << "'";
+        EXPECT_NE(x_.ErrorOutput(saver).find(c.says), std::string::npos)
+            << "'" << c.value << "': " << x_.ErrorOutput(saver);
+        ASSERT_EQ(kill(saver, SIGTERM), 0);
+        EXPECT_EQ(x_.WaitExit(saver, 1s), 0) << x_.ErrorOutput(saver);
+    }
+}
+
+} // namespace
