@@ -3,9 +3,9 @@
 // (finding the changed tiles, converting and scaling them), none of it counting the display.
 #include "bench/support/busy_sky.h"
 
-#include "platform/backend/sdl/picture.h"
-#include "platform/backend/sdl/row_convert.h"
-#include "platform/backend/sdl/scaled_paint.h"
+#include "platform/backend/picture/picture.h"
+#include "platform/backend/picture/row_convert.h"
+#include "platform/backend/picture/scaled_paint.h"
 #include "platform/testapi/platform_test.h"
 
 #include <benchmark/benchmark.h>
@@ -14,8 +14,8 @@
 
 namespace {
 
-using plat::sdl::Box;
-using plat::sdl::WindowFormat;
+using plat::Box;
+using plat::WindowFormat;
 
 // Two frames of the saver that follow each other, as its 640 x 480 screen held them.
 struct Frames {
@@ -51,14 +51,14 @@ void BM_WidenRgb16(benchmark::State& state) {
     for (size_t i = 0; i < from.size(); ++i)
         from[i] = static_cast<uint8_t>(i * 2654435761u >> 11);
     for (auto _ : state) {
-        plat::sdl::WidenRgb16(from.data(), to.data(), count, state.range(0) != 0);
+        plat::WidenRgb16(from.data(), to.data(), count, state.range(0) != 0);
         benchmark::ClobberMemory();
     }
     Rate(state, count);
 }
 BENCHMARK(BM_WidenRgb16)->ArgName("565")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-const WindowFormat kWindows[] = {plat::sdl::kXrgb8888, plat::sdl::kRgb565};
+const WindowFormat kWindows[] = {plat::kXrgb8888, plat::kRgb565};
 
 // The whole frame into a 1920 x 1080 window, letterboxed to 1440 x 1080; the argument picks
 // the window's pixels: 0 for 32-bit XRGB, 1 for 5-6-5. Rates count window pixels.
@@ -70,12 +70,12 @@ void BM_ScaleWholeFrame(benchmark::State& state) {
     }
     const WindowFormat format = kWindows[state.range(0)];
     const plat::PixelBuffer& picture = frames.first;
-    plat::sdl::RowConverter converter;
+    plat::RowConverter converter;
     converter.Prepare(picture.format, nullptr, format);
     std::vector<uint8_t> window(static_cast<size_t>(1920) * 1080 * format.bytes);
-    const plat::sdl::WindowPixels to{window.data(), 1920 * format.bytes, 1920, 1080, format};
-    const Box box = plat::sdl::Letterbox(picture.width, picture.height, 1920, 1080);
-    plat::sdl::ScaledPaint paint;
+    const plat::WindowPixels to{window.data(), 1920 * format.bytes, 1920, 1080, format};
+    const Box box = plat::Letterbox(picture.width, picture.height, 1920, 1080);
+    plat::ScaledPaint paint;
     paint.Layout(picture.width, picture.height, box);
     for (auto _ : state) {
         benchmark::DoNotOptimize(
@@ -98,16 +98,16 @@ void BM_PresentNextFrame(benchmark::State& state) {
     const WindowFormat format = kWindows[state.range(0)];
     const plat::PixelBuffer* next[2] = {&frames.second, &frames.first};
     const RECT region{0, 0, frames.first.width, frames.first.height};
-    plat::sdl::Picture picture;
+    plat::Picture picture;
     std::vector<RECT> changed;
     picture.Take(frames.first, nullptr, region, &changed);
-    plat::sdl::RowConverter converter;
+    plat::RowConverter converter;
     converter.Prepare(frames.first.format, nullptr, format);
     std::vector<uint8_t> window(static_cast<size_t>(1920) * 1080 * format.bytes);
-    const plat::sdl::WindowPixels to{window.data(), 1920 * format.bytes, 1920, 1080, format};
-    plat::sdl::ScaledPaint paint;
+    const plat::WindowPixels to{window.data(), 1920 * format.bytes, 1920, 1080, format};
+    plat::ScaledPaint paint;
     paint.Layout(region.right, region.bottom,
-                 plat::sdl::Letterbox(region.right, region.bottom, 1920, 1080));
+                 plat::Letterbox(region.right, region.bottom, 1920, 1080));
     int64_t frameCount = 0, changedPixels = 0, rects = 0;
     for (auto _ : state) {
         picture.Take(*next[frameCount++ & 1], nullptr, region, &changed);
@@ -134,7 +134,7 @@ void BM_SameFrame(benchmark::State& state) {
         return;
     }
     const RECT region{0, 0, frames.first.width, frames.first.height};
-    plat::sdl::Picture picture;
+    plat::Picture picture;
     std::vector<RECT> changed;
     picture.Take(frames.first, nullptr, region, &changed);
     for (auto _ : state)

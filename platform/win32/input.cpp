@@ -46,6 +46,10 @@ UINT ButtonMessage(MouseButton button, bool down) {
 
 } // namespace
 
+bool IsSystemKey(uint32_t virtualKey, bool altHeld, bool ctrlHeld) {
+    return !ctrlHeld && (altHeld || virtualKey == VK_F10 || virtualKey == VK_MENU);
+}
+
 void DeliverInput(const InputEvent& event) {
     State& s = S();
     HWND target = s.active;

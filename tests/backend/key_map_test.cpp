@@ -1,5 +1,6 @@
 // SDL keys as virtual-key codes, and which arrive as system keys.
 #include "platform/backend/sdl/key_map.h"
+#include "platform/core/input.h"
 
 #include <windows.h>
 
@@ -7,8 +8,8 @@
 
 namespace {
 
-using plat::sdl::IsSystemKey;
-using plat::sdl::kUnknownKey;
+using plat::IsSystemKey;
+using plat::kUnknownKey;
 using plat::sdl::VirtualKey;
 
 TEST(KeyMap, LettersAndDigitsGoByTheLayoutsMeaning) {

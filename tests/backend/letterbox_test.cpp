@@ -1,19 +1,19 @@
 // Letterboxing the emulated mode in the window, and the pointer's way back.
-#include "platform/backend/sdl/letterbox.h"
+#include "platform/backend/picture/letterbox.h"
 
 #include <gtest/gtest.h>
 
-namespace plat::sdl {
+namespace plat {
 void PrintTo(const Box& b, std::ostream* out) {
     *out << "{" << b.x << ", " << b.y << ", " << b.width << " x " << b.height << "}";
 }
-} // namespace plat::sdl
+} // namespace plat
 
 namespace {
 
-using plat::sdl::Box;
-using plat::sdl::Letterbox;
-using plat::sdl::PictureAt;
+using plat::Box;
+using plat::Letterbox;
+using plat::PictureAt;
 
 TEST(Letterbox, ThePictureFillsOneSideWithItsAspectKept) {
     struct Case {

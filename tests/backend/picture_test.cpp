@@ -1,6 +1,6 @@
 // What the window is sent: nothing for a frame like the last, the changed tiles for one that
 // differs (and a copy that then equals the screen), everything when the kind of picture changed.
-#include "platform/backend/sdl/picture.h"
+#include "platform/backend/picture/picture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 namespace {
 
+using plat::Picture;
 using plat::PixelBuffer;
-using plat::sdl::Picture;
 constexpr int kTw = Picture::kTileWidth;
 constexpr int kTh = Picture::kTileHeight;
 

@@ -1,6 +1,6 @@
 // Rows in a window's pixels: every source format in every window format against the project's
 // own conversion, the 16-bit screens' widening for every pixel value and every row length.
-#include "platform/backend/sdl/row_convert.h"
+#include "platform/backend/picture/row_convert.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 namespace {
 
-using plat::sdl::RowConverter;
-using plat::sdl::WindowFormat;
+using plat::RowConverter;
+using plat::WindowFormat;
 
 // The reference: the project's 8-bit channels, each truncated to the window's channel width.
 uint32_t Reference(uint32_t pixel, const DDPIXELFORMAT& from, const PALETTEENTRY* palette,
@@ -60,9 +60,9 @@ TEST(RowConvert, EverySourceInEveryWindowFormatMatchesTheProjectsConversion) {
         const char* name;
         WindowFormat format;
     } windows[] = {
-        {"XRGB8888", plat::sdl::kXrgb8888},
-        {"RGB565", plat::sdl::kRgb565},
-        {"RGB555", plat::sdl::kRgb555},
+        {"XRGB8888", plat::kXrgb8888},
+        {"RGB565", plat::kRgb565},
+        {"RGB555", plat::kRgb555},
         {"XBGR8888", WindowFormat{4, 0xFF, 0xFF00, 0xFF0000}},
     };
     RowConverter converter; // one converter across formats: its tables must follow
@@ -91,7 +91,7 @@ TEST(RowConvert, SixteenBitScreensWidenEveryPixelValueByReplication) {
             from[2 * v + 1] = static_cast<uint8_t>(v >> 8);
         }
         std::vector<uint8_t> to(4 * 65536);
-        plat::sdl::WidenRgb16(from.data(), to.data(), 65536, six);
+        plat::WidenRgb16(from.data(), to.data(), 65536, six);
         for (uint32_t v = 0; v < 65536; ++v) {
             const uint32_t r = six ? v >> 11 : (v >> 10) & 31;
             const uint32_t g = six ? (v >> 5) & 63 : (v >> 5) & 31;
@@ -109,10 +109,10 @@ TEST(RowConvert, EveryRowLengthIsWholeAndNoLonger) {
     for (int count = 0; count <= 40; ++count) {
         const std::vector<uint8_t> from = Pattern(2, count + 1);
         std::vector<uint8_t> to(4 * static_cast<size_t>(count) + 8, 0xAB);
-        plat::sdl::WidenRgb16(from.data() + 2, to.data() + 4, count, true);
+        plat::WidenRgb16(from.data() + 2, to.data() + 4, count, true);
         for (int i = 0; i < count; ++i)
-            ASSERT_EQ(Read(to, i + 1, 4), Reference(Read(from, i + 1, 2), plat::Format565(),
-                                                    nullptr, plat::sdl::kXrgb8888))
+            ASSERT_EQ(Read(to, i + 1, 4),
+                      Reference(Read(from, i + 1, 2), plat::Format565(), nullptr, plat::kXrgb8888))
                 << count << " pixels, at " << i;
         EXPECT_EQ(Read(to, 0, 4), 0xABABABABu) << count << " pixels: written before";
         EXPECT_EQ(Read(to, count + 1, 4), 0xABABABABu) << count << " pixels: written after";
@@ -125,7 +125,7 @@ TEST(RowConvert, TheClearColourIsReplicated) {
     const uint8_t from[2] = {static_cast<uint8_t>(pixel), static_cast<uint8_t>(pixel >> 8)};
     uint8_t to[4] = {};
     RowConverter converter;
-    ASSERT_TRUE(converter.Prepare(plat::Format565(), nullptr, plat::sdl::kXrgb8888));
+    ASSERT_TRUE(converter.Prepare(plat::Format565(), nullptr, plat::kXrgb8888));
     converter.Convert(from, to, 1);
     uint32_t v;
     std::memcpy(&v, to, 4);
@@ -138,14 +138,14 @@ TEST(RowConvert, APaletteChangeIsFollowedAndAMissingOneIsBlack) {
     const uint8_t from[1] = {7};
     uint8_t to[4] = {};
     RowConverter converter;
-    ASSERT_TRUE(converter.Prepare(plat::Format8Palettized(), palette, plat::sdl::kXrgb8888));
+    ASSERT_TRUE(converter.Prepare(plat::Format8Palettized(), palette, plat::kXrgb8888));
     converter.Convert(from, to, 1);
     EXPECT_EQ(to[0] | to[1] << 8 | to[2] << 16, 10 << 16 | 20 << 8 | 30);
     palette[7] = {1, 2, 3, 0};
-    ASSERT_TRUE(converter.Prepare(plat::Format8Palettized(), palette, plat::sdl::kXrgb8888));
+    ASSERT_TRUE(converter.Prepare(plat::Format8Palettized(), palette, plat::kXrgb8888));
     converter.Convert(from, to, 1);
     EXPECT_EQ(to[0] | to[1] << 8 | to[2] << 16, 1 << 16 | 2 << 8 | 3);
-    ASSERT_TRUE(converter.Prepare(plat::Format8Palettized(), nullptr, plat::sdl::kXrgb8888));
+    ASSERT_TRUE(converter.Prepare(plat::Format8Palettized(), nullptr, plat::kXrgb8888));
     converter.Convert(from, to, 1);
     EXPECT_EQ(to[0] | to[1] << 8 | to[2] << 16, 0);
 }
@@ -155,7 +155,7 @@ TEST(RowConvert, WindowsOfOtherSizesAreRefused) {
     EXPECT_FALSE(
         converter.Prepare(plat::Format565(), nullptr, WindowFormat{3, 0xFF0000, 0xFF00, 0xFF}));
     EXPECT_FALSE(converter.Prepare(plat::Format565(), nullptr, WindowFormat{1, 0xE0, 0x1C, 0x3}));
-    EXPECT_TRUE(converter.Prepare(plat::Format565(), nullptr, plat::sdl::kRgb565));
+    EXPECT_TRUE(converter.Prepare(plat::Format565(), nullptr, plat::kRgb565));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The picture in a window's pixels: each window pixel of the box shows the picture pixel that
 // the pointer's mapping names there, a changed rectangle paints only where it shows.
-#include "platform/backend/sdl/scaled_paint.h"
+#include "platform/backend/picture/scaled_paint.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,12 @@
 
 namespace {
 
+using plat::Box;
 using plat::PixelBuffer;
-using plat::sdl::Box;
-using plat::sdl::RowConverter;
-using plat::sdl::ScaledPaint;
-using plat::sdl::WindowFormat;
-using plat::sdl::WindowPixels;
+using plat::RowConverter;
+using plat::ScaledPaint;
+using plat::WindowFormat;
+using plat::WindowPixels;
 
 constexpr uint32_t kUntouched = 0xDEADBEEF;
 
@@ -59,18 +59,18 @@ TEST(ScaledPaint, EveryBoxPixelShowsThePicturePixelThePointerFindsThere) {
         int pw, ph, ww, wh;
         WindowFormat format;
     } cases[] = {
-        {"the saver's mode on a wide screen", 64, 48, 192, 108, plat::sdl::kXrgb8888},
-        {"on a 16-bit screen", 64, 48, 192, 108, plat::sdl::kRgb565},
-        {"the same size", 37, 11, 37, 11, plat::sdl::kXrgb8888},
-        {"smaller than the picture", 64, 48, 40, 50, plat::sdl::kXrgb8888},
-        {"an odd scale", 64, 48, 137, 77, plat::sdl::kRgb565},
+        {"the saver's mode on a wide screen", 64, 48, 192, 108, plat::kXrgb8888},
+        {"on a 16-bit screen", 64, 48, 192, 108, plat::kRgb565},
+        {"the same size", 37, 11, 37, 11, plat::kXrgb8888},
+        {"smaller than the picture", 64, 48, 40, 50, plat::kXrgb8888},
+        {"an odd scale", 64, 48, 137, 77, plat::kRgb565},
     };
     for (const auto& c : cases) {
         const PixelBuffer picture = Picture(c.pw, c.ph);
         RowConverter converter;
         ASSERT_TRUE(converter.Prepare(picture.format, nullptr, c.format));
         Window window(c.ww, c.wh, c.format);
-        const Box box = plat::sdl::Letterbox(c.pw, c.ph, c.ww, c.wh);
+        const Box box = plat::Letterbox(c.pw, c.ph, c.ww, c.wh);
         ScaledPaint paint;
         paint.Layout(c.pw, c.ph, box);
         EXPECT_EQ(paint.Paint(picture, converter, RECT{0, 0, c.pw, c.ph}, window.Pixels()), box)
@@ -80,7 +80,7 @@ TEST(ScaledPaint, EveryBoxPixelShowsThePicturePixelThePointerFindsThere) {
                 const bool inside =
                     x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height;
                 int px = 0, py = 0;
-                ASSERT_TRUE(plat::sdl::PictureAt(box, c.pw, c.ph, x, y, &px, &py));
+                ASSERT_TRUE(plat::PictureAt(box, c.pw, c.ph, x, y, &px, &py));
                 const uint32_t expected =
                     inside ? Converted(picture, px, py, converter, c.format.bytes)
                            : window.Untouched();
@@ -92,9 +92,9 @@ TEST(ScaledPaint, EveryBoxPixelShowsThePicturePixelThePointerFindsThere) {
 TEST(ScaledPaint, AChangedRectanglePaintsWhereItShowsAndNowhereElse) {
     const PixelBuffer picture = Picture(64, 48);
     RowConverter converter;
-    ASSERT_TRUE(converter.Prepare(picture.format, nullptr, plat::sdl::kXrgb8888));
-    Window window(192, 108, plat::sdl::kXrgb8888);
-    const Box box = plat::sdl::Letterbox(64, 48, 192, 108); // {24, 0, 144, 108}
+    ASSERT_TRUE(converter.Prepare(picture.format, nullptr, plat::kXrgb8888));
+    Window window(192, 108, plat::kXrgb8888);
+    const Box box = plat::Letterbox(64, 48, 192, 108); // {24, 0, 144, 108}
     ScaledPaint paint;
     paint.Layout(64, 48, box);
     const RECT rect{10, 20, 13, 22};
@@ -103,7 +103,7 @@ TEST(ScaledPaint, AChangedRectanglePaintsWhereItShowsAndNowhereElse) {
     for (int y = 0; y < window.height; ++y)
         for (int x = 0; x < window.width; ++x) {
             int px = 0, py = 0;
-            ASSERT_TRUE(plat::sdl::PictureAt(box, 64, 48, x, y, &px, &py));
+            ASSERT_TRUE(plat::PictureAt(box, 64, 48, x, y, &px, &py));
             const bool shows = x >= box.x && x < box.x + box.width && px >= rect.left &&
                                px < rect.right && py >= rect.top && py < rect.bottom;
             const bool inPainted = x >= painted.x && x < painted.x + painted.width &&
@@ -118,8 +118,8 @@ TEST(ScaledPaint, AChangedRectanglePaintsWhereItShowsAndNowhereElse) {
 TEST(ScaledPaint, NothingIsPaintedOutsideTheWindowOrForAnotherPicture) {
     const PixelBuffer picture = Picture(64, 48);
     RowConverter converter;
-    ASSERT_TRUE(converter.Prepare(picture.format, nullptr, plat::sdl::kXrgb8888));
-    Window window(100, 100, plat::sdl::kXrgb8888);
+    ASSERT_TRUE(converter.Prepare(picture.format, nullptr, plat::kXrgb8888));
+    Window window(100, 100, plat::kXrgb8888);
     ScaledPaint paint;
     paint.Layout(64, 48, Box{50, 0, 64, 48}); // past the right edge
     EXPECT_EQ(paint.Paint(picture, converter, RECT{0, 0, 64, 48}, window.Pixels()), Box{});

@@ -1,5 +1,6 @@
 // The key table: SDL scancodes (USB usage positions) to virtual-key codes.
 #include "platform/backend/sdl/key_map.h"
+#include "platform/core/input.h"
 
 #include <windows.h>
 
@@ -153,10 +154,6 @@ uint32_t VirtualKey(SDL_Keycode key, SDL_Scancode place) {
     if (static_cast<unsigned>(place) >= SDL_NUM_SCANCODES || kPlaceTable[place] == 0)
         return kUnknownKey;
     return kPlaceTable[place];
-}
-
-bool IsSystemKey(uint32_t virtualKey, bool altHeld, bool ctrlHeld) {
-    return !ctrlHeld && (altHeld || virtualKey == VK_F10 || virtualKey == VK_MENU);
 }
 
 } // namespace plat::sdl

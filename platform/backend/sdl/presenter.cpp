@@ -2,9 +2,9 @@
 // display in those rectangles only, and the renderer's texture, updated alike.
 #include "platform/backend/sdl/presenter.h"
 
-#include "platform/backend/sdl/letterbox.h"
+#include "platform/backend/picture/letterbox.h"
 #include "platform/backend/sdl/opengl_probe.h"
-#include "platform/backend/sdl/scaled_paint.h"
+#include "platform/backend/picture/scaled_paint.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // scales on the graphics processor.
 #pragma once
 
-#include "platform/backend/sdl/picture.h"
+#include "platform/backend/picture/picture.h"
 
 #include <SDL.h>
 

@@ -4,7 +4,7 @@
 #include "platform/backend/sdl/frame_count.h"
 #include "platform/backend/sdl/idle_wait.h"
 #include "platform/backend/sdl/monitors.h"
-#include "platform/backend/sdl/picture.h"
+#include "platform/backend/picture/picture.h"
 #include "platform/backend/sdl/presenter.h"
 #include "platform/backend/sdl/sdl_access.h"
 #include "platform/backend/window_channel/window_channel.h"

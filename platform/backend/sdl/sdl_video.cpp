@@ -1,7 +1,7 @@
 // The real window: made at the first picture, full screen across the desktop while an
 // exclusive mode is set (the mode letterboxed in it), else the size of the active window's
 // client area showing that part of the emulated screen; hidden while no window is active.
-#include "platform/backend/sdl/letterbox.h"
+#include "platform/backend/picture/letterbox.h"
 #include "platform/backend/sdl/program_icon.h"
 #include "platform/backend/sdl/sdl_state.h"
 

@@ -63,14 +63,6 @@ EM_JS(int, web_next_event, (int* fields), {
 });
 // clang-format on
 
-constexpr uint32_t kUnknownKey = 0xFF;
-
-// F10, the Alt key itself and anything with Alt held arrive as system keys, unless Ctrl is
-// held too (Ctrl+Alt types characters on many layouts).
-bool IsSystemKey(uint32_t virtualKey, bool alt, bool ctrl) {
-    return virtualKey == VK_F10 || ((virtualKey == VK_MENU || alt) && !ctrl);
-}
-
 void Key(const int* f) {
     InputEvent event;
     event.virtualKey = f[1] > 0 && f[1] < 0xFF ? static_cast<uint32_t>(f[1]) : kUnknownKey;

@@ -1,8 +1,9 @@
 // The web backend's private state and the operations its files share.
 #pragma once
 
-#include "platform/backend/sdl/frame_convert.h"
-#include "platform/backend/sdl/letterbox.h"
+#include "platform/backend/picture/letterbox.h"
+#include "platform/backend/picture/picture.h"
+#include "platform/backend/picture/row_convert.h"
 #include "platform/backend/web/web_access.h"
 
 #include <cstdint>
@@ -16,12 +17,14 @@ struct State {
     bool windowActive = false; // a top-level window is active: the canvas shows it
 
     // The picture on the canvas and where it went.
-    sdl::FrameConverter converter;
+    Picture picture;
+    std::vector<RECT> changed; // the parts of it the last frame changed
+    RowConverter rows;
     std::vector<uint32_t> frame; // RGBA bytes, as the canvas takes them
     int pictureWidth = 0;
     int pictureHeight = 0;
     RECT shown{}; // the part of the emulated screen on show, screen coordinates
-    sdl::Box box;
+    Box box;
 
     // The pointer in canvas coordinates, to tell a move from an event at the same place.
     bool pointerKnown = false;

@@ -52,21 +52,36 @@ EM_JS(void, web_frame_drawn, (double workMs, double canvasMs), {
 // clang-format on
 
 // Canvas pixels are R, G, B, A in memory order.
-void ToCanvasOrder(std::vector<uint32_t>& pixels) {
-    for (uint32_t& p : pixels) {
+void ToCanvasOrder(uint32_t* pixels, int count) {
+    for (int i = 0; i < count; ++i) {
+        const uint32_t p = pixels[i];
         const uint32_t r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
-        p = 0xFF000000u | b << 16 | g << 8 | r;
+        pixels[i] = 0xFF000000u | b << 16 | g << 8 | r;
     }
 }
 
-bool Show(State& s, const PixelBuffer& picture, const PALETTEENTRY* palette, const RECT& region) {
-    RECT clipped;
-    if (!s.converter.Convert(picture, palette, region, &clipped, &s.frame))
+// Takes the region as the picture; what changed of it goes to the canvas.
+bool Show(State& s, const PixelBuffer& source, const PALETTEENTRY* palette, const RECT& region) {
+    if (!s.picture.Take(source, palette, region, &s.changed))
         return false;
-    ToCanvasOrder(s.frame);
-    s.pictureWidth = clipped.right - clipped.left;
-    s.pictureHeight = clipped.bottom - clipped.top;
-    s.shown = clipped;
+    if (s.changed.empty())
+        return true;
+    const PixelBuffer& picture = s.picture.Pixels();
+    if (!s.rows.Prepare(picture.format, s.picture.Palette(), kXrgb8888))
+        return false;
+    const int bytes = BytesPerPixel(picture.format);
+    s.frame.resize(static_cast<size_t>(picture.width) * picture.height);
+    for (const RECT& r : s.changed) {
+        for (int y = r.top; y < r.bottom; ++y) {
+            uint32_t* to = s.frame.data() + static_cast<size_t>(y) * picture.width + r.left;
+            s.rows.Convert(picture.Row(y) + r.left * bytes, reinterpret_cast<uint8_t*>(to),
+                           r.right - r.left);
+            ToCanvasOrder(to, r.right - r.left);
+        }
+    }
+    s.pictureWidth = picture.width;
+    s.pictureHeight = picture.height;
+    s.shown = s.picture.Region();
     web_put_picture(reinterpret_cast<const uint8_t*>(s.frame.data()), s.pictureWidth,
                     s.pictureHeight);
     Redraw(s);
@@ -76,8 +91,7 @@ bool Show(State& s, const PixelBuffer& picture, const PALETTEENTRY* palette, con
 } // namespace
 
 void Redraw(State& s) {
-    s.box =
-        sdl::Letterbox(s.pictureWidth, s.pictureHeight, web_canvas_width(), web_canvas_height());
+    s.box = Letterbox(s.pictureWidth, s.pictureHeight, web_canvas_width(), web_canvas_height());
     web_draw_picture(s.box.x, s.box.y, s.box.width, s.box.height);
 }
 
@@ -109,6 +123,7 @@ void WindowChanged(void* state, int, int, bool visible) {
     State& s = *static_cast<State*>(state);
     s.windowActive = visible;
     if (!visible) {
+        s.picture = Picture{}; // the next picture is shown whole
         s.pictureWidth = s.pictureHeight = 0;
         Redraw(s);
     }
@@ -123,7 +138,7 @@ bool ClientPoint(const State& s, int canvasX, int canvasY, int* x, int* y) {
     if (!s.windowActive || !win32::ClientRectOnScreen(win32::ActiveWindow(), &client))
         return false;
     int px = 0, py = 0;
-    if (!sdl::PictureAt(s.box, s.pictureWidth, s.pictureHeight, canvasX, canvasY, &px, &py))
+    if (!PictureAt(s.box, s.pictureWidth, s.pictureHeight, canvasX, canvasY, &px, &py))
         return false;
     *x = s.shown.left + px - client.left;
     *y = s.shown.top + py - client.top;

@@ -1,11 +1,11 @@
 // Changes found by comparing each row with the copy (whole rows of sky are the same), then, in
 // a row that differs, each tile of it not yet found changed.
-#include "platform/backend/sdl/picture.h"
+#include "platform/backend/picture/picture.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace plat::sdl {
+namespace plat {
 namespace {
 
 bool RowsFit(const PixelBuffer& b) {
@@ -130,4 +130,4 @@ bool Picture::Take(const PixelBuffer& source, const PALETTEENTRY* palette, const
     return true;
 }
 
-} // namespace plat::sdl
+} // namespace plat

@@ -1,16 +1,14 @@
 // Row conversion: a copy where the formats agree (of the channels' bits only), the widening of
 // 16-bit screens in SIMD, a table for other 8- and 16-bit sources, the channel masks for the rest.
-#include "platform/backend/sdl/row_convert.h"
+#include "platform/backend/picture/row_convert.h"
+
+#include "platform/core/lanes.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-namespace plat::sdl {
+namespace plat {
 namespace {
 
 uint32_t Load16(const uint8_t* p) {
@@ -44,36 +42,31 @@ template <bool SixBitGreen> void WidenScalar(const uint8_t* from, uint8_t* to, i
     }
 }
 
-#if defined(__SSE2__)
 // Eight pixels a step in 16-bit lanes: each channel replicated to 8 bits, then green and blue
 // paired in one lane and interleaved with red into 32-bit pixels. Returns the pixels done.
-template <bool SixBitGreen> int WidenSse2(const uint8_t* from, uint8_t* to, int count) {
-    const __m128i five = _mm_set1_epi16(0x1F);
-    const __m128i six = _mm_set1_epi16(0x3F);
+template <bool SixBitGreen> int WidenLanes(const uint8_t* from, uint8_t* to, int count) {
+    using namespace lanes;
+    const Bits five = set1_epi16(0x1F);
+    const Bits six = set1_epi16(0x3F);
     int i = 0;
     for (; i + 8 <= count; i += 8) {
-        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 2 * i));
-        __m128i r =
-            SixBitGreen ? _mm_srli_epi16(p, 11) : _mm_and_si128(_mm_srli_epi16(p, 10), five);
-        __m128i g = _mm_and_si128(_mm_srli_epi16(p, 5), SixBitGreen ? six : five);
-        __m128i b = _mm_and_si128(p, five);
-        r = _mm_or_si128(_mm_slli_epi16(r, 3), _mm_srli_epi16(r, 2));
-        g = SixBitGreen ? _mm_or_si128(_mm_slli_epi16(g, 2), _mm_srli_epi16(g, 4))
-                        : _mm_or_si128(_mm_slli_epi16(g, 3), _mm_srli_epi16(g, 2));
-        b = _mm_or_si128(_mm_slli_epi16(b, 3), _mm_srli_epi16(b, 2));
-        const __m128i gb = _mm_or_si128(_mm_slli_epi16(g, 8), b);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4 * i), _mm_unpacklo_epi16(gb, r));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4 * i + 16), _mm_unpackhi_epi16(gb, r));
+        const Bits p = loadu_si128(from + 2 * i);
+        Bits r = SixBitGreen ? srli_epi16(p, 11) : and_si128(srli_epi16(p, 10), five);
+        Bits g = and_si128(srli_epi16(p, 5), SixBitGreen ? six : five);
+        Bits b = and_si128(p, five);
+        r = or_si128(slli_epi16(r, 3), srli_epi16(r, 2));
+        g = SixBitGreen ? or_si128(slli_epi16(g, 2), srli_epi16(g, 4))
+                        : or_si128(slli_epi16(g, 3), srli_epi16(g, 2));
+        b = or_si128(slli_epi16(b, 3), srli_epi16(b, 2));
+        const Bits gb = or_si128(slli_epi16(g, 8), b);
+        storeu_si128(to + 4 * i, unpacklo_epi16(gb, r));
+        storeu_si128(to + 4 * i + 16, unpackhi_epi16(gb, r));
     }
     return i;
 }
-#endif
 
 template <bool SixBitGreen> void Widen(const uint8_t* from, uint8_t* to, int count) {
-    int done = 0;
-#if defined(__SSE2__)
-    done = WidenSse2<SixBitGreen>(from, to, count);
-#endif
+    const int done = WidenLanes<SixBitGreen>(from, to, count);
     WidenScalar<SixBitGreen>(from + 2 * done, to + 4 * done, count - done);
 }
 
@@ -182,4 +175,4 @@ void RowConverter::Convert(const uint8_t* from, uint8_t* to, int count) const {
     }
 }
 
-} // namespace plat::sdl
+} // namespace plat

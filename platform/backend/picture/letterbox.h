@@ -2,7 +2,7 @@
 // kept, centred, with black bars on the two other sides; and the way back for the pointer.
 #pragma once
 
-namespace plat::sdl {
+namespace plat {
 
 struct Box {
     int x = 0, y = 0, width = 0, height = 0;
@@ -17,4 +17,4 @@ Box Letterbox(int pictureWidth, int pictureHeight, int windowWidth, int windowHe
 bool PictureAt(const Box& box, int pictureWidth, int pictureHeight, int windowX, int windowY,
                int* x, int* y);
 
-} // namespace plat::sdl
+} // namespace plat

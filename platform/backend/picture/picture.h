@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-namespace plat::sdl {
+namespace plat {
 
 class Picture {
 public:
@@ -44,4 +44,4 @@ private:
     std::vector<uint8_t> m_marked; // the tiles of one band that changed
 };
 
-} // namespace plat::sdl
+} // namespace plat

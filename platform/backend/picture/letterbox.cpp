@@ -1,10 +1,10 @@
 // Letterboxing in integers: no rounding drift between the picture and the pointer.
-#include "platform/backend/sdl/letterbox.h"
+#include "platform/backend/picture/letterbox.h"
 
 #include <algorithm>
 #include <cstdint>
 
-namespace plat::sdl {
+namespace plat {
 
 Box Letterbox(int pictureWidth, int pictureHeight, int windowWidth, int windowHeight) {
     if (pictureWidth <= 0 || pictureHeight <= 0 || windowWidth <= 0 || windowHeight <= 0)
@@ -39,4 +39,4 @@ bool PictureAt(const Box& box, int pictureWidth, int pictureHeight, int windowX,
     return true;
 }
 
-} // namespace plat::sdl
+} // namespace plat

@@ -1,11 +1,11 @@
 // Scaling by tables of columns and rows: a picture row is converted once, spread across the
 // box's columns into the first window row that shows it, and that row copied to the others.
-#include "platform/backend/sdl/scaled_paint.h"
+#include "platform/backend/picture/scaled_paint.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace plat::sdl {
+namespace plat {
 namespace {
 
 // What each of count box positions shows of size picture positions, and back.
@@ -94,4 +94,4 @@ Box ScaledPaint::Paint(const PixelBuffer& picture, const RowConverter& converter
     return Box{m_box.x + x0, m_box.y + y0, x1 - x0, y1 - y0};
 }
 
-} // namespace plat::sdl
+} // namespace plat

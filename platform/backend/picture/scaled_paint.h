@@ -3,13 +3,13 @@
 // takes the pointer back, so that the pixel under the pointer is the one it names.
 #pragma once
 
-#include "platform/backend/sdl/letterbox.h"
-#include "platform/backend/sdl/row_convert.h"
+#include "platform/backend/picture/letterbox.h"
+#include "platform/backend/picture/row_convert.h"
 
 #include <cstdint>
 #include <vector>
 
-namespace plat::sdl {
+namespace plat {
 
 // Memory laid out as a window's rows.
 struct WindowPixels {
@@ -44,4 +44,4 @@ private:
     std::vector<uint32_t> m_line; // one converted row of the rectangle
 };
 
-} // namespace plat::sdl
+} // namespace plat

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace plat::sdl {
+namespace plat {
 
 // A window's pixels: 2 or 4 bytes each, with three channel masks.
 struct WindowFormat {
@@ -45,4 +45,4 @@ private:
     std::vector<uint32_t> m_table; // the window's pixel for every 8- or 16-bit one
 };
 
-} // namespace plat::sdl
+} // namespace plat
