@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 # Seconds each fuzzer runs in `make fuzz`.
 FUZZ_SECONDS ?= 45
 
-.PHONY: all deps deps-run build programs run test test-default test-asan test-portable test-aarch64 web-site web fuzz bench clean
+.PHONY: all deps deps-run build programs run test check-format test-default test-asan test-portable test-aarch64 web-site web fuzz bench clean
 
 all: build
 
@@ -30,7 +30,11 @@ run: programs
 # Runs every fuzzer for a while, then builds and runs every test, optimised and under the
 # sanitizers, again with the lanes in plain C++, and the platform and system suites on 64-bit
 # Arm; the web pages are built first so that the default build's tests check them.
-test: fuzz web-site test-default test-asan test-portable test-aarch64
+test: check-format fuzz web-site test-default test-asan test-portable test-aarch64
+
+# Fails on a C or C++ file that differs from clang-format's output.
+check-format: deps
+	scripts/check-format
 
 test-default: deps
 	cmake --preset default

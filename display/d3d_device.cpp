@@ -18,8 +18,7 @@ qelD3DDevice::~qelD3DDevice() {
 
 int qelD3DDevice::Create(HWND window, int modeWidth, int modeHeight, int width, int height,
                          int bitsPerPixel, int forceFullScreen, int systemMemory) {
-    StoreCreateArguments(window, modeWidth, modeHeight, width, height, bitsPerPixel,
-                         systemMemory);
+    StoreCreateArguments(window, modeWidth, modeHeight, width, height, bitsPerPixel, systemMemory);
 
     // A failed enumeration may have stopped inside the callback; only a clean one is kept.
     if (DirectDrawEnumerateA(AcceptDriver, this) != DD_OK)

@@ -47,8 +47,7 @@ int qelDisplay::Create(HWND window, int modeWidth, int modeHeight, int width, in
     if (m_directDraw)
         ReleaseAll();
 
-    StoreCreateArguments(window, modeWidth, modeHeight, width, height, bitsPerPixel,
-                         systemMemory);
+    StoreCreateArguments(window, modeWidth, modeHeight, width, height, bitsPerPixel, systemMemory);
 
     if (DirectDrawCreateEx(m_driverGuid, reinterpret_cast<LPVOID*>(&m_directDraw), IID_IDirectDraw7,
                            nullptr) != DD_OK) {

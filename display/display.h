@@ -48,27 +48,27 @@ public:
     int ReleaseSurface(SurfaceEntry* entry);
     int RestoreSurfaces();
 
-    HWND m_hwnd;                        // window the display draws into
-    IDirectDraw7* m_directDraw;         // the DirectDraw object
-    IDirectDrawSurface7* m_primary;     // primary surface
-    SurfaceEntry* m_surfaceList;        // head of the surface cache
-    qelSprite* m_backBuffer;            // owned: the "BACKBUFFER" sprite
-    qelSprite* m_flipBuffer;            // owned: the "FLIPBUFFER" sprite
-    IDirectDrawClipper* m_clipper;      // clipper of the primary surface
-    IDirectDrawPalette* m_palette;      // palette of the primary surface, 8 bits only
-    DDBLTFX m_bltFx;                    // effects of the final blit of Present
-    int m_windowedAllowed;              // windowed operation may be used
-    DWORD m_coopFlags;                  // cooperative-level flags in use: 8, 17 or 81
-    int m_modeWidth;                    // full-screen mode width; windowed client width
-    int m_modeHeight;                   // full-screen mode height; windowed client height
-    int m_width;                        // back buffer, flip buffer, work surfaces, viewport
+    HWND m_hwnd;                    // window the display draws into
+    IDirectDraw7* m_directDraw;     // the DirectDraw object
+    IDirectDrawSurface7* m_primary; // primary surface
+    SurfaceEntry* m_surfaceList;    // head of the surface cache
+    qelSprite* m_backBuffer;        // owned: the "BACKBUFFER" sprite
+    qelSprite* m_flipBuffer;        // owned: the "FLIPBUFFER" sprite
+    IDirectDrawClipper* m_clipper;  // clipper of the primary surface
+    IDirectDrawPalette* m_palette;  // palette of the primary surface, 8 bits only
+    DDBLTFX m_bltFx;                // effects of the final blit of Present
+    int m_windowedAllowed;          // windowed operation may be used
+    DWORD m_coopFlags;              // cooperative-level flags in use: 8, 17 or 81
+    int m_modeWidth;                // full-screen mode width; windowed client width
+    int m_modeHeight;               // full-screen mode height; windowed client height
+    int m_width;                    // back buffer, flip buffer, work surfaces, viewport
     int m_height;
-    int m_bitsPerPixel;                 // requested colour depth
-    RECT m_windowRect;                  // client rectangle of m_hwnd in screen coordinates
-    RECT m_sourceRect;                  // {0, 0, m_width, m_height}
-    COLORREF m_clearColor;              // background colour
-    DWORD m_clearPixel;                 // background colour as a back-buffer pixel
-    GUID* m_driverGuid;                 // driver to create; null: the primary display driver
-    int m_redrawAll;                    // the next Present clears and redraws every sprite
-    int m_systemMemory;                 // Create's last argument
+    int m_bitsPerPixel;    // requested colour depth
+    RECT m_windowRect;     // client rectangle of m_hwnd in screen coordinates
+    RECT m_sourceRect;     // {0, 0, m_width, m_height}
+    COLORREF m_clearColor; // background colour
+    DWORD m_clearPixel;    // background colour as a back-buffer pixel
+    GUID* m_driverGuid;    // driver to create; null: the primary display driver
+    int m_redrawAll;       // the next Present clears and redraws every sprite
+    int m_systemMemory;    // Create's last argument
 };

@@ -14,15 +14,15 @@ class qelDisplay;
 class qelSprite {
 public:
     qelSprite();
-    virtual ~qelSprite();                                                          // slot 0
+    virtual ~qelSprite(); // slot 0
     virtual int LoadBitmap(const char* fileName, int colorKeyed, int systemMemory,
-                           int share);                                             // slot 1
-    virtual void SetAlpha(float alpha);                                            // slot 2
-    virtual void Invalidate();                                                     // slot 3
-    virtual void Restore();                                                        // slot 4
-    virtual int Draw(int x, int y);                                                // slot 5
-    virtual SIZE* GetSize(SIZE* size);                                             // slot 6
-    virtual int Blit(const RECT& destRect, const RECT& srcRect);                   // slot 7
+                           int share);                           // slot 1
+    virtual void SetAlpha(float alpha);                          // slot 2
+    virtual void Invalidate();                                   // slot 3
+    virtual void Restore();                                      // slot 4
+    virtual int Draw(int x, int y);                              // slot 5
+    virtual SIZE* GetSize(SIZE* size);                           // slot 6
+    virtual int Blit(const RECT& destRect, const RECT& srcRect); // slot 7
 
     int Create(const char* name, int fromFile, int width, int height, DWORD caps, int colorKeyed,
                int share);
@@ -49,8 +49,8 @@ public:
     // Transition patterns; pitches in pixels, src and dst at the area's first pixel.
     int DrawFade(const WORD* src, int srcPitch, WORD* dst, int dstPitch, int height, int width,
                  int maskX, int maskY);
-    int DrawDissolve(const WORD* src, int srcPitch, WORD* dst, int dstPitch, int height,
-                     int width, int x0, int y0, int maskX, int maskY);
+    int DrawDissolve(const WORD* src, int srcPitch, WORD* dst, int dstPitch, int height, int width,
+                     int x0, int y0, int maskX, int maskY);
     int DrawWipe(const WORD* src, int srcPitch, WORD* dst, int dstPitch, int height, int width,
                  int x0, int y0, int maskX, int maskY);
     int DrawCheckerboard(const WORD* src, int srcPitch, WORD* dst, int dstPitch, int height,
@@ -71,20 +71,20 @@ public:
                      int height, int width, int offset, int maskX, int maskY);
     void ShuffleDitherMatrix();
 
-    SpriteMask* m_mask;          // owned, optional per-pixel mask
-    qelSprite* m_target;         // not owned: the sprite drawn onto
-    SurfaceEntry* m_surface;     // one reference held
-    int m_colorKeyed;            // skip source pixels equal to the entry's colour key
-    int m_transition;            // 0 none, 1 to 31 the transition modes
-    float m_alpha;               // opacity / transition progress
-    float m_drawnAlpha;          // m_alpha when the last changed Draw was accepted
-    RECT m_destRect;             // destination on the target, as of the last changed Draw
-    RECT m_srcRect;              // source in the surface, as of the last changed Draw
-    RECT m_shownDestRect;        // destination of the last blit by the compositor
-    RECT m_shownSrcRect;         // source of that blit
-    int m_needsRedraw;           // the compositor repaints this sprite's draw records
-    int m_contentChanged;        // pixels changed; consumed by the next change test
-    int m_ditherMatrix[4][4];    // dissolve order, [cell column][cell row]
+    SpriteMask* m_mask;       // owned, optional per-pixel mask
+    qelSprite* m_target;      // not owned: the sprite drawn onto
+    SurfaceEntry* m_surface;  // one reference held
+    int m_colorKeyed;         // skip source pixels equal to the entry's colour key
+    int m_transition;         // 0 none, 1 to 31 the transition modes
+    float m_alpha;            // opacity / transition progress
+    float m_drawnAlpha;       // m_alpha when the last changed Draw was accepted
+    RECT m_destRect;          // destination on the target, as of the last changed Draw
+    RECT m_srcRect;           // source in the surface, as of the last changed Draw
+    RECT m_shownDestRect;     // destination of the last blit by the compositor
+    RECT m_shownSrcRect;      // source of that blit
+    int m_needsRedraw;        // the compositor repaints this sprite's draw records
+    int m_contentChanged;     // pixels changed; consumed by the next change test
+    int m_ditherMatrix[4][4]; // dissolve order, [cell column][cell row]
 };
 
 // The 5-bit weighted blend of two 16-bit pixels in the current pixel format.

@@ -7,7 +7,11 @@ namespace {
 int g_live = 0;
 }
 
-int LiveComObjects() { return g_live; }
-void AdjustLiveComObjects(int delta) { g_live += delta; }
+int LiveComObjects() {
+    return g_live;
+}
+void AdjustLiveComObjects(int delta) {
+    g_live += delta;
+}
 
 } // namespace plat

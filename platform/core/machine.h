@@ -12,14 +12,14 @@
 namespace plat {
 
 struct DriverConfig {
-    bool primary = true;          // the primary display driver: enumerated with a null GUID
-    GUID guid{};                  // used when not primary
+    bool primary = true; // the primary display driver: enumerated with a null GUID
+    GUID guid{};         // used when not primary
     std::string description = "Primary Display Driver";
     std::string name = "display";
     DWORD caps = DDCAPS_3D | DDCAPS_BLT | DDCAPS_BLTSTRETCH | DDCAPS_BLTCOLORFILL | DDCAPS_COLORKEY;
     DWORD surfaceCaps = DDSCAPS_TEXTURE | DDSCAPS_3DDEVICE | DDSCAPS_ZBUFFER |
                         DDSCAPS_OFFSCREENPLAIN | DDSCAPS_PRIMARYSURFACE | DDSCAPS_VIDEOMEMORY;
-    bool creatable = true;        // DirectDrawCreateEx succeeds for it
+    bool creatable = true; // DirectDrawCreateEx succeeds for it
 };
 
 enum class DeviceType { Hal, Mmx, Rgb, Count };

@@ -23,12 +23,22 @@ void PublishScreen(const PixelBuffer* primary, const PALETTEENTRY* palette) {
         backend.present(backend.state, *primary, palette);
 }
 
-const PixelBuffer* CurrentScreen() { return g_screen; }
-const PALETTEENTRY* CurrentScreenPalette() { return g_palette; }
-int ScreenPresentCount() { return g_presents; }
+const PixelBuffer* CurrentScreen() {
+    return g_screen;
+}
+const PALETTEENTRY* CurrentScreenPalette() {
+    return g_palette;
+}
+int ScreenPresentCount() {
+    return g_presents;
+}
 
-void AdjustLiveGdiObjects(int delta) { g_liveGdi += delta; }
-int LiveGdiObjects() { return g_liveGdi; }
+void AdjustLiveGdiObjects(int delta) {
+    g_liveGdi += delta;
+}
+int LiveGdiObjects() {
+    return g_liveGdi;
+}
 
 void ResetScreen() {
     g_screen = nullptr;

@@ -127,7 +127,7 @@ HRESULT DirectDraw::CreateSurface(LPDDSURFACEDESC2 desc, LPDIRECTDRAWSURFACE7* s
         }
         request.videoBytes = video ? bytes : 0;
         request.caps = (caps & ~kPlacementCaps) |
-                    (video ? DDSCAPS_VIDEOMEMORY | DDSCAPS_LOCALVIDMEM : DDSCAPS_SYSTEMMEMORY);
+                       (video ? DDSCAPS_VIDEOMEMORY | DDSCAPS_LOCALVIDMEM : DDSCAPS_SYSTEMMEMORY);
         if (!(caps & kKindCaps))
             request.caps |= DDSCAPS_OFFSCREENPLAIN;
     }

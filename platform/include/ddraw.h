@@ -413,7 +413,7 @@ struct IDirectDraw7 : public IUnknown {
 #endif
 
 typedef BOOL(WINAPI* LPDDENUMCALLBACKA)(GUID FAR* guid, LPSTR description, LPSTR driverName,
-                                         LPVOID context);
+                                        LPVOID context);
 
 EXTERN_C HRESULT WINAPI DirectDrawEnumerateA(LPDDENUMCALLBACKA callback, LPVOID context);
 EXTERN_C HRESULT WINAPI DirectDrawCreateEx(GUID FAR* guid, LPVOID* directDraw, REFIID iid,

@@ -10,7 +10,9 @@ int64_t qel_platform_calendar_time(void);
 
 static uint32_t g_randState = 1;
 
-void srand(unsigned int seed) { g_randState = seed; }
+void srand(unsigned int seed) {
+    g_randState = seed;
+}
 
 int rand(void) {
     g_randState = g_randState * 214013u + 2531011u;

@@ -22,7 +22,9 @@ void Reset() {
     std::srand(1); // the C runtime's generator starts from seed 1 in a new process
 }
 
-Machine& Config() { return machine(); }
+Machine& Config() {
+    return machine();
+}
 
 void FailCall(const std::string& op, int nth, bool persistent) {
     gate::ArmFailure(op, nth, persistent);
@@ -55,16 +57,34 @@ std::vector<TraceEntry> TraceOf(const std::string& op) {
     return out;
 }
 
-void UseVirtualClock(uint32_t startMs) { headless::UseVirtualClock(startMs); }
-void UseRealClock() { headless::UseRealClock(); }
-void SetClock(uint32_t ms) { headless::SetClock(ms); }
-void AdvanceClock(uint32_t ms) { headless::AdvanceClock(ms); }
-uint32_t Clock() { return headless::Clock(); }
-void SetIdleTick(uint32_t ms) { headless::SetIdleTick(ms); }
-void SetCalendarTime(int64_t seconds) { headless::SetCalendarTime(seconds); }
+void UseVirtualClock(uint32_t startMs) {
+    headless::UseVirtualClock(startMs);
+}
+void UseRealClock() {
+    headless::UseRealClock();
+}
+void SetClock(uint32_t ms) {
+    headless::SetClock(ms);
+}
+void AdvanceClock(uint32_t ms) {
+    headless::AdvanceClock(ms);
+}
+uint32_t Clock() {
+    return headless::Clock();
+}
+void SetIdleTick(uint32_t ms) {
+    headless::SetIdleTick(ms);
+}
+void SetCalendarTime(int64_t seconds) {
+    headless::SetCalendarTime(seconds);
+}
 
-void ScheduleInput(uint32_t atMs, const InputEvent& event) { headless::ScheduleInput(atMs, event); }
-size_t PendingInput() { return headless::PendingInput(); }
+void ScheduleInput(uint32_t atMs, const InputEvent& event) {
+    headless::ScheduleInput(atMs, event);
+}
+size_t PendingInput() {
+    return headless::PendingInput();
+}
 
 InputEvent Key(uint32_t virtualKey, bool down) {
     InputEvent e;
@@ -105,12 +125,26 @@ InputEvent Move(int x, int y) {
     return e;
 }
 
-int LiveComObjects() { return plat::LiveComObjects(); }
-int LiveGdiObjects() { return plat::LiveGdiObjects(); }
-int LiveWindows() { return win32::LiveWindowCount(); }
-int CursorDisplayCount() { return win32::CursorDisplayCount(); }
-const PixelBuffer* Screen() { return CurrentScreen(); }
-const PALETTEENTRY* ScreenPalette() { return CurrentScreenPalette(); }
-int PresentCount() { return ScreenPresentCount(); }
+int LiveComObjects() {
+    return plat::LiveComObjects();
+}
+int LiveGdiObjects() {
+    return plat::LiveGdiObjects();
+}
+int LiveWindows() {
+    return win32::LiveWindowCount();
+}
+int CursorDisplayCount() {
+    return win32::CursorDisplayCount();
+}
+const PixelBuffer* Screen() {
+    return CurrentScreen();
+}
+const PALETTEENTRY* ScreenPalette() {
+    return CurrentScreenPalette();
+}
+int PresentCount() {
+    return ScreenPresentCount();
+}
 
 } // namespace plat::test

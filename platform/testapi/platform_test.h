@@ -59,10 +59,10 @@ std::vector<TraceEntry> TakeTrace(); // returns and clears what was recorded
 std::vector<TraceEntry> TraceOf(const std::string& op);
 
 // ------------------------------------------------------------------ observation
-int LiveComObjects();      // DirectDraw and Direct3D objects alive
-int LiveGdiObjects();      // DCs, bitmaps (stock objects excluded)
-int LiveWindows();         // windows not yet destroyed
-int CursorDisplayCount();  // ShowCursor's counter: 0 after Reset; visible while >= 0
+int LiveComObjects();     // DirectDraw and Direct3D objects alive
+int LiveGdiObjects();     // DCs, bitmaps (stock objects excluded)
+int LiveWindows();        // windows not yet destroyed
+int CursorDisplayCount(); // ShowCursor's counter: 0 after Reset; visible while >= 0
 // The screen: the current primary surface's pixels, or null without one. At 8 bits the
 // palette comes with it.
 const PixelBuffer* Screen();

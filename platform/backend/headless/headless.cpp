@@ -44,7 +44,9 @@ void QueueEmpty(void*) {
         g_state.now += g_state.idleTick;
 }
 
-uint32_t ReadClock(void*) { return g_state.virtualClock ? static_cast<uint32_t>(g_state.now) : RealClock(); }
+uint32_t ReadClock(void*) {
+    return g_state.virtualClock ? static_cast<uint32_t>(g_state.now) : RealClock();
+}
 
 int64_t CalendarTime(void*) {
     if (g_state.calendarSet)
@@ -61,20 +63,30 @@ const Backend kHeadless{.name = "headless",
 
 } // namespace
 
-void Reset() { g_state = State{}; }
+void Reset() {
+    g_state = State{};
+}
 void UseVirtualClock(uint32_t startMs) {
     g_state.virtualClock = true;
     g_state.now = startMs;
 }
-void UseRealClock() { g_state.virtualClock = false; }
+void UseRealClock() {
+    g_state.virtualClock = false;
+}
 void SetClock(uint32_t ms) {
     // Moving forward keeps the 64-bit count monotonic across a wrap of the 32-bit reading.
     uint32_t low = static_cast<uint32_t>(g_state.now);
     g_state.now += static_cast<uint32_t>(ms - low);
 }
-void AdvanceClock(uint32_t ms) { g_state.now += ms; }
-uint32_t Clock() { return ReadClock(nullptr); }
-void SetIdleTick(uint32_t ms) { g_state.idleTick = ms; }
+void AdvanceClock(uint32_t ms) {
+    g_state.now += ms;
+}
+uint32_t Clock() {
+    return ReadClock(nullptr);
+}
+void SetIdleTick(uint32_t ms) {
+    g_state.idleTick = ms;
+}
 void SetCalendarTime(int64_t seconds) {
     g_state.calendarSet = true;
     g_state.calendar = seconds;
@@ -88,10 +100,14 @@ void ScheduleInput(uint32_t atMs, const InputEvent& event) {
     g_state.schedule.emplace(std::make_pair(due, g_state.sequence++), event);
 }
 
-size_t PendingInput() { return g_state.schedule.size(); }
+size_t PendingInput() {
+    return g_state.schedule.size();
+}
 
 } // namespace headless
 
-const Backend* HeadlessBackend() { return &headless::kHeadless; }
+const Backend* HeadlessBackend() {
+    return &headless::kHeadless;
+}
 
 } // namespace plat
