@@ -33,6 +33,21 @@ bool IsSystemKey(uint32_t virtualKey, bool altHeld, bool ctrlHeld);
 // The code of a key that has none of its own, so that it still makes key messages.
 constexpr uint32_t kUnknownKey = 0xFF;
 
+// Where the pointer was last seen, to tell a move from an event at the same place.
+struct PointerPlace {
+    bool known = false;
+    int x = 0, y = 0;
+
+    // Remembers the place; true when it is somewhere else than before.
+    bool MoveTo(int newX, int newY) {
+        const bool moved = !known || newX != x || newY != y;
+        known = true;
+        x = newX;
+        y = newY;
+        return moved;
+    }
+};
+
 // Delivers one event to the active top-level window's queue (implemented by the window
 // manager, called by the backends).
 void DeliverInput(const InputEvent& event);

@@ -26,27 +26,18 @@ void Key(const SDL_KeyboardEvent& key) {
     DeliverInput(event);
 }
 
-// Remembers where the pointer is; true when that is somewhere else than before.
-bool PointerMoved(State& s, int x, int y) {
-    const bool moved = !s.pointerKnown || x != s.pointerX || y != s.pointerY;
-    s.pointerKnown = true;
-    s.pointerX = x;
-    s.pointerY = y;
-    return moved;
-}
-
 // The window appearing under the pointer is no move of the mouse: SDL reports one as it
 // enters, after the window event, at the position it already holds.
 void Entered(State& s) {
     int x = 0, y = 0;
     SDL_GetMouseState(&x, &y);
-    PointerMoved(s, x, y);
+    s.pointer.MoveTo(x, y);
 }
 
 void Motion(State& s, const SDL_MouseMotionEvent& motion) {
     InputEvent event;
     event.kind = InputKind::Move;
-    if (PointerMoved(s, motion.x, motion.y) &&
+    if (s.pointer.MoveTo(motion.x, motion.y) &&
         ClientPoint(s, motion.x, motion.y, &event.x, &event.y))
         DeliverInput(event);
 }
@@ -68,7 +59,7 @@ void Button(State& s, const SDL_MouseButtonEvent& button) {
     default:
         return; // the platform's programs know three buttons
     }
-    PointerMoved(s, button.x, button.y);
+    s.pointer.MoveTo(button.x, button.y);
     if (ClientPoint(s, button.x, button.y, &event.x, &event.y))
         DeliverInput(event);
 }
@@ -79,7 +70,7 @@ void Wheel(State& s, const SDL_MouseWheelEvent& wheel) {
     event.kind = InputKind::Wheel;
     const int notches = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
     event.wheelDelta = notches * WHEEL_DELTA;
-    if (notches != 0 && ClientPoint(s, s.pointerX, s.pointerY, &event.x, &event.y))
+    if (notches != 0 && ClientPoint(s, s.pointer.x, s.pointer.y, &event.x, &event.y))
         DeliverInput(event);
 }
 

@@ -1,13 +1,14 @@
 // The sdl backend's private state and the operations its files share.
 #pragma once
 
+#include "platform/backend/picture/picture.h"
 #include "platform/backend/sdl/frame_count.h"
 #include "platform/backend/sdl/idle_wait.h"
 #include "platform/backend/sdl/monitors.h"
-#include "platform/backend/picture/picture.h"
 #include "platform/backend/sdl/presenter.h"
 #include "platform/backend/sdl/sdl_access.h"
 #include "platform/backend/window_channel/window_channel.h"
+#include "platform/core/input.h"
 
 #include <SDL.h>
 
@@ -47,9 +48,7 @@ struct State {
     void* xDisplay = nullptr; // the X display's Xlib handle, where the window is on one
 
     // The pointer in window coordinates, to tell a move from the window appearing under it.
-    bool pointerKnown = false;
-    int pointerX = 0;
-    int pointerY = 0;
+    PointerPlace pointer;
 
     // Other programs' windows: this one's answers, and what it found of theirs.
     channel::Server server;

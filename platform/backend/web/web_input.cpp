@@ -71,15 +71,6 @@ void Key(const int* f) {
     DeliverInput(event);
 }
 
-// Remembers where the pointer is; true when that is somewhere else than before.
-bool PointerMoved(State& s, int x, int y) {
-    const bool moved = !s.pointerKnown || x != s.pointerX || y != s.pointerY;
-    s.pointerKnown = true;
-    s.pointerX = x;
-    s.pointerY = y;
-    return moved;
-}
-
 void Button(State& s, const int* f) {
     static const MouseButton kButtons[] = {MouseButton::Left, MouseButton::Middle,
                                            MouseButton::Right};
@@ -89,7 +80,7 @@ void Button(State& s, const int* f) {
     event.kind = InputKind::Button;
     event.button = kButtons[f[1]];
     event.down = f[2];
-    PointerMoved(s, f[3], f[4]);
+    s.pointer.MoveTo(f[3], f[4]);
     if (ClientPoint(s, f[3], f[4], &event.x, &event.y))
         DeliverInput(event);
 }
@@ -97,7 +88,7 @@ void Button(State& s, const int* f) {
 void Move(State& s, const int* f) {
     InputEvent event;
     event.kind = InputKind::Move;
-    if (PointerMoved(s, f[3], f[4]) && ClientPoint(s, f[3], f[4], &event.x, &event.y))
+    if (s.pointer.MoveTo(f[3], f[4]) && ClientPoint(s, f[3], f[4], &event.x, &event.y))
         DeliverInput(event);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/backend/picture/letterbox.h"
 #include "platform/backend/picture/picture.h"
 #include "platform/backend/picture/row_convert.h"
+#include "platform/core/input.h"
 #include "platform/backend/web/web_access.h"
 
 #include <cstdint>
@@ -27,9 +28,7 @@ struct State {
     Box box;
 
     // The pointer in canvas coordinates, to tell a move from an event at the same place.
-    bool pointerKnown = false;
-    int pointerX = 0;
-    int pointerY = 0;
+    PointerPlace pointer;
 
     // The browser's turns: when the last ended, and whether a frame was drawn since.
     double resumed = 0;
