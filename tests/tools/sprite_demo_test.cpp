@@ -1,4 +1,6 @@
 // sprite-demo end to end: a bitmap written here, drawn by the tool, read back from its PNG.
+#include "tool_run.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -33,39 +35,6 @@ struct Picture {
 // Unique per process: ctest runs the cases of this file in parallel processes.
 std::string TempPath(const std::string& name) {
     return testing::TempDir() + "sprite_demo_" + std::to_string(getpid()) + "_" + name;
-}
-
-void Put16(std::ofstream& out, uint16_t v) {
-    out.put(char(v & 0xFF)).put(char(v >> 8));
-}
-void Put32(std::ofstream& out, uint32_t v) {
-    Put16(out, uint16_t(v & 0xFFFF));
-    Put16(out, uint16_t(v >> 16));
-}
-
-// A 24-bit bottom-up BMP.
-void WriteBmp(const std::string& path, int width, int height, Rgb (*pixel)(int x, int y)) {
-    const int rowBytes = (width * 3 + 3) & ~3;
-    std::ofstream out(path, std::ios::binary);
-    out.put('B').put('M');
-    Put32(out, 54 + rowBytes * height);
-    Put32(out, 0);
-    Put32(out, 54);
-    Put32(out, 40);
-    Put32(out, uint32_t(width));
-    Put32(out, uint32_t(height));
-    Put16(out, 1);
-    Put16(out, 24);
-    for (int n = 0; n < 6; ++n)
-        Put32(out, 0);
-    for (int y = height - 1; y >= 0; --y) {
-        for (int x = 0; x < width; ++x) {
-            Rgb c = pixel(x, y);
-            out.put(char(c.b)).put(char(c.g)).put(char(c.r));
-        }
-        for (int n = width * 3; n < rowBytes; ++n)
-            out.put(0);
-    }
 }
 
 Picture ReadPng(const std::string& path) {

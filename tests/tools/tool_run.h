@@ -105,27 +105,41 @@ inline void Put32(std::ofstream& out, uint32_t v) {
     Put16(out, uint16_t(v >> 16));
 }
 
-// A 24-bit bottom-up BMP of the given size in many colours, optionally followed by a sparse
-// tail that makes the file tailBytes longer without using the disk.
+// A 24-bit bottom-up BMP whose pixel (x, y) is pixel(x, y), anything with r, g and b.
+template <class Pixel> void WriteBmp(const std::string& path, int width, int height, Pixel pixel) {
+    const int rowBytes = (width * 3 + 3) & ~3;
+    std::ofstream out(path, std::ios::binary);
+    out.put('B').put('M');
+    Put32(out, uint32_t(54 + rowBytes * height));
+    Put32(out, 0);
+    Put32(out, 54);
+    Put32(out, 40);
+    Put32(out, uint32_t(width));
+    Put32(out, uint32_t(height));
+    Put16(out, 1);
+    Put16(out, 24);
+    for (int n = 0; n < 6; ++n)
+        Put32(out, 0);
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = 0; x < width; ++x) {
+            const auto c = pixel(x, y);
+            out.put(char(c.b)).put(char(c.g)).put(char(c.r));
+        }
+        for (int n = width * 3; n < rowBytes; ++n)
+            out.put(0);
+    }
+}
+
+// A BMP of the given size in many colours, optionally followed by a sparse tail that makes the
+// file tailBytes longer without using the disk.
 inline void WritePatternBmp(const std::string& path, int width, int height,
                             uint64_t tailBytes = 0) {
-    const int rowBytes = (width * 3 + 3) & ~3;
-    {
-        std::ofstream out(path, std::ios::binary);
-        out.put('B').put('M');
-        Put32(out, uint32_t(54 + rowBytes * height));
-        Put32(out, 0);
-        Put32(out, 54);
-        Put32(out, 40);
-        Put32(out, uint32_t(width));
-        Put32(out, uint32_t(height));
-        Put16(out, 1);
-        Put16(out, 24);
-        for (int n = 0; n < 6; ++n)
-            Put32(out, 0);
-        for (int i = 0; i < rowBytes * height; ++i)
-            out.put(char(i * 37 + i / rowBytes * 11));
-    }
+    struct Colour {
+        uint8_t r, g, b;
+    };
+    WriteBmp(path, width, height, [](int x, int y) {
+        return Colour{uint8_t(x * 37 + y * 11), uint8_t(x * 11 + y * 37), uint8_t(x * 5 ^ y * 3)};
+    });
     if (tailBytes)
         std::filesystem::resize_file(path, std::filesystem::file_size(path) + tailBytes);
 }
