@@ -88,6 +88,11 @@ bool ClientRectOnScreen(HWND hwnd, RECT* rect) {
     return true;
 }
 
+bool ShownRegion(int width, int height, bool fullScreen, RECT* region) {
+    *region = RECT{0, 0, width, height};
+    return fullScreen || ClientRectOnScreen(ActiveWindow(), region);
+}
+
 } // namespace plat::win32
 
 using namespace plat::win32;

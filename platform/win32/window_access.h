@@ -20,6 +20,10 @@ bool IsTopLevelWindow(HWND hwnd); // a live window without a parent
 // The client area in screen coordinates; false for a stale handle or a null rect.
 bool ClientRectOnScreen(HWND hwnd, RECT* rect);
 
+// The part of a screen of width x height that a real display shows of the program: all of it
+// while an exclusive mode is set, else the active window's client area; false without one.
+bool ShownRegion(int width, int height, bool fullScreen, RECT* region);
+
 // Z-order of the top-level windows.
 HWND TopWindow(); // the top of the z-order, visible or not; null without windows
 bool IsTopmost(HWND hwnd);

@@ -99,8 +99,8 @@ void Present(void* state, const PixelBuffer& primary, const PALETTEENTRY* palett
     State& s = *static_cast<State*>(state);
     if (!s.windowActive)
         return;
-    RECT region{0, 0, primary.width, primary.height};
-    if (!s.fullScreen && !win32::ClientRectOnScreen(win32::ActiveWindow(), &region))
+    RECT region;
+    if (!win32::ShownRegion(primary.width, primary.height, s.fullScreen, &region))
         return;
     const double start = emscripten_get_now();
     if (!Show(s, primary, palette, region))
