@@ -28,15 +28,23 @@ public:
     void Mark(int left, int top, int right, int bottom) {
         const unsigned first = static_cast<unsigned>(left) / kWidth;
         const unsigned last = static_cast<unsigned>(right) / kWidth;
-        const unsigned rows = static_cast<unsigned>(bottom) / kHeight;
-        uint64_t* words = m_bits.data() + static_cast<size_t>(top / kHeight) * m_words;
-        for (unsigned row = static_cast<unsigned>(top) / kHeight; row <= rows; ++row) {
+        const unsigned firstRow = static_cast<unsigned>(top) / kHeight;
+        const unsigned rows = static_cast<unsigned>(bottom) / kHeight - firstRow + 1;
+        uint64_t* words = m_bits.data() + static_cast<size_t>(firstRow) * m_words;
+        // A box inside one word, as a triangle's nearly always is, sets the same bits on
+        // every row.
+        if (first / 64 == last / 64) {
+            const uint64_t bits = (~uint64_t{0} >> (63 - last % 64)) & (~uint64_t{0} << first % 64);
+            for (unsigned row = 0; row < rows; ++row, words += m_words)
+                words[first / 64] |= bits;
+            return;
+        }
+        for (unsigned row = 0; row < rows; ++row, words += m_words) {
             for (unsigned word = first / 64; word <= last / 64; ++word) {
                 const unsigned from = word == first / 64 ? first % 64 : 0;
                 const unsigned to = word == last / 64 ? last % 64 : 63;
                 words[word] |= (~uint64_t{0} >> (63 - to)) & (~uint64_t{0} << from);
             }
-            words += m_words;
         }
     }
 
