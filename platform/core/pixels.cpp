@@ -180,14 +180,18 @@ public:
         for (size_t done = 0; done < n; done += m_bytes)
             std::memcpy(dst + done, m_pattern, std::min(m_bytes, n - done));
     }
-    // Fills rows of n bytes each, pitch apart. Short rows of whole 16-byte stores, such as
-    // those of a run of tiles, take the stores alone, without the choice of Fill on each row.
+    // Fills rows of n bytes each, pitch apart. Short rows of pairs of 16-byte stores, such as
+    // those of a run of tiles (a tile's row of 2- or 4-byte pixels is 32 or 64 bytes), take
+    // the stores alone, without the choice of Fill on each row.
     void FillRows(uint8_t* dst, ptrdiff_t pitch, int rows, size_t n) const {
         constexpr size_t kWidth = sizeof(lanes::Bits);
-        if (m_wide && n % kWidth == 0 && n < kLongFill) {
+        if (m_wide && n % (2 * kWidth) == 0 && n < kLongFill) {
             for (int y = 0; y < rows; ++y, dst += pitch)
-                for (size_t done = 0; done < n; done += kWidth)
+                for (size_t done = 0; done < n; done += 2 * kWidth) {
                     lanes::storeu_si128(reinterpret_cast<lanes::Bits*>(dst + done), m_vector);
+                    lanes::storeu_si128(reinterpret_cast<lanes::Bits*>(dst + done + kWidth),
+                                        m_vector);
+                }
             return;
         }
         for (int y = 0; y < rows; ++y, dst += pitch)
