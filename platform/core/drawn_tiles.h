@@ -23,21 +23,47 @@ public:
         m_bits.assign(static_cast<size_t>(m_words) * static_cast<size_t>(Rows(height)), 0);
     }
 
-    // Marks the tiles of the pixels left <= x <= right, top <= y <= bottom, inside the buffer.
-    // Inline: every triangle marks its box.
-    void Mark(int left, int top, int right, int bottom) {
+    // Marks the tiles of the pixels left <= x <= right, top <= y <= bottom, inside the buffer,
+    // and the same tiles in also (null for none), a map of a buffer of the same size: the
+    // marks are worked out once for both. Inline: every triangle marks its box.
+    void Mark(int left, int top, int right, int bottom, DrawnTiles* also = nullptr) {
         const unsigned first = static_cast<unsigned>(left) / kWidth;
         const unsigned last = static_cast<unsigned>(right) / kWidth;
-        const unsigned rows = static_cast<unsigned>(bottom) / kHeight;
-        uint64_t* words = m_bits.data() + static_cast<size_t>(top / kHeight) * m_words;
-        for (unsigned row = static_cast<unsigned>(top) / kHeight; row <= rows; ++row) {
+        const unsigned firstRow = static_cast<unsigned>(top) / kHeight;
+        const unsigned rows = static_cast<unsigned>(bottom) / kHeight - firstRow + 1;
+        const size_t at = static_cast<size_t>(firstRow) * m_words;
+        uint64_t* words = m_bits.data() + at;
+        uint64_t* alsoWords = also ? also->m_bits.data() + at : nullptr;
+        const auto set = [&](unsigned word, uint64_t bits) {
+            words[word] |= bits;
+            if (alsoWords)
+                alsoWords[word] |= bits;
+        };
+        const auto nextRow = [&] {
+            words += m_words;
+            if (alsoWords)
+                alsoWords += m_words;
+        };
+        // A box inside one word, as a triangle's nearly always is, sets the same bits on
+        // every row.
+        if (first / 64 == last / 64) {
+            const uint64_t bits = (~uint64_t{0} >> (63 - last % 64)) & (~uint64_t{0} << first % 64);
+            for (unsigned row = 0; row < rows; ++row, nextRow())
+                set(first / 64, bits);
+            return;
+        }
+        for (unsigned row = 0; row < rows; ++row, nextRow()) {
             for (unsigned word = first / 64; word <= last / 64; ++word) {
                 const unsigned from = word == first / 64 ? first % 64 : 0;
                 const unsigned to = word == last / 64 ? last % 64 : 63;
-                words[word] |= (~uint64_t{0} >> (63 - to)) & (~uint64_t{0} << from);
+                set(word, (~uint64_t{0} >> (63 - to)) & (~uint64_t{0} << from));
             }
-            words += m_words;
         }
+    }
+
+    // Whether the other map's buffer has the size of this one's, so that one Mark may mark both.
+    bool SameSize(const DrawnTiles& other) const {
+        return m_width == other.m_width && m_height == other.m_height;
     }
 
     // Calls fill(x0, y0, x1, y1) for runs of drawn tiles along each row of tiles, as pixel

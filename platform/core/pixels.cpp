@@ -180,6 +180,23 @@ public:
         for (size_t done = 0; done < n; done += m_bytes)
             std::memcpy(dst + done, m_pattern, std::min(m_bytes, n - done));
     }
+    // Fills rows of n bytes each, pitch apart. Short rows of pairs of 16-byte stores, such as
+    // those of a run of tiles (a tile's row of 2- or 4-byte pixels is 32 or 64 bytes), take
+    // the stores alone, without the choice of Fill on each row.
+    void FillRows(uint8_t* dst, ptrdiff_t pitch, int rows, size_t n) const {
+        constexpr size_t kWidth = sizeof(lanes::Bits);
+        if (m_wide && n % (2 * kWidth) == 0 && n < kLongFill) {
+            for (int y = 0; y < rows; ++y, dst += pitch)
+                for (size_t done = 0; done < n; done += 2 * kWidth) {
+                    lanes::storeu_si128(reinterpret_cast<lanes::Bits*>(dst + done), m_vector);
+                    lanes::storeu_si128(reinterpret_cast<lanes::Bits*>(dst + done + kWidth),
+                                        m_vector);
+                }
+            return;
+        }
+        for (int y = 0; y < rows; ++y, dst += pitch)
+            Fill(dst, n);
+    }
 
 private:
     static constexpr size_t kLongFill = 256;
@@ -329,9 +346,8 @@ void FillDrawn(PixelBuffer& buffer, const DrawnTiles& drawn, uint32_t pixel) {
     const PatternFill fill(pixel, bytes, static_cast<size_t>(DrawnTiles::kWidth * bytes));
     drawn.ForEachRun([&](int x0, int y0, int x1, int y1) {
         const size_t rowBytes = static_cast<size_t>(x1 - x0) * static_cast<size_t>(bytes);
-        uint8_t* first = buffer.Row(y0) + static_cast<size_t>(x0) * static_cast<size_t>(bytes);
-        for (int y = y0; y < y1; ++y, first += buffer.pitch)
-            fill.Fill(first, rowBytes);
+        fill.FillRows(buffer.Row(y0) + static_cast<size_t>(x0) * static_cast<size_t>(bytes),
+                      buffer.pitch, y1 - y0, rowBytes);
     });
 }
 

@@ -72,6 +72,10 @@ struct PixelSetup {
 // Marks a triangle's box (inside the scissor) as drawn in the maps that the targets' known
 // fills keep, before it is drawn.
 inline void MarkDrawn(const PixelSetup& s, const PixelBox& box) {
+    if (s.colorDrawn && s.depthDrawn && s.colorDrawn->SameSize(*s.depthDrawn)) {
+        s.colorDrawn->Mark(box.left, box.top, box.right, box.bottom, s.depthDrawn);
+        return;
+    }
     if (s.colorDrawn)
         s.colorDrawn->Mark(box.left, box.top, box.right, box.bottom);
     if (s.depthDrawn)

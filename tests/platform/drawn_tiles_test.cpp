@@ -1,5 +1,6 @@
 // The map of drawn tiles: the runs it gives cover exactly the tiles of the boxes marked, cut
-// at the buffer's edges, in buffers wider than one word of tiles.
+// at the buffer's edges, in buffers wider than one word of tiles, and in the map of the same
+// size marked along with it.
 #include "platform/core/drawn_tiles.h"
 
 #include <gtest/gtest.h>
@@ -31,11 +32,19 @@ TEST(DrawnTilesTest, RunsCoverTheTilesOfTheMarkedBoxes) {
         {"adjacent boxes", 640, 16, {{0, 0, 15, 3}, {16, 0, 47, 3}, {100, 12, 101, 15}}},
     };
     for (const Case& c : cases) {
-        DrawnTiles tiles;
+        DrawnTiles tiles, along;
         tiles.Reset(c.width, c.height);
+        along.Reset(c.width, c.height);
+        ASSERT_TRUE(tiles.SameSize(along)) << c.name;
         std::vector<int> expected(static_cast<size_t>(c.width * c.height), 0);
         for (const Box& b : c.boxes) {
-            tiles.Mark(b.left, b.top, b.right, b.bottom);
+            // The second box marks both maps in one call, the others each in its own.
+            if (&b - c.boxes.data() == 1) {
+                tiles.Mark(b.left, b.top, b.right, b.bottom, &along);
+            } else {
+                tiles.Mark(b.left, b.top, b.right, b.bottom);
+                along.Mark(b.left, b.top, b.right, b.bottom);
+            }
             const int x0 = b.left / DrawnTiles::kWidth * DrawnTiles::kWidth;
             const int y0 = b.top / DrawnTiles::kHeight * DrawnTiles::kHeight;
             for (int y = y0;
@@ -46,22 +55,29 @@ TEST(DrawnTilesTest, RunsCoverTheTilesOfTheMarkedBoxes) {
                      ++x)
                     expected[static_cast<size_t>(y * c.width + x)] = 1;
         }
-        std::vector<int> covered(expected.size(), 0);
-        bool inside = true;
-        tiles.ForEachRun([&](int x0, int y0, int x1, int y1) {
-            inside = inside && x0 >= 0 && y0 >= 0 && x0 < x1 && y0 < y1 && x1 <= c.width &&
-                     y1 <= c.height;
-            for (int y = y0; y < y1; ++y)
-                for (int x = x0; x < x1; ++x)
-                    ++covered[static_cast<size_t>(y * c.width + x)];
-        });
-        EXPECT_TRUE(inside) << c.name;
-        EXPECT_EQ(covered, expected) << c.name;
+        for (const DrawnTiles* map : {&tiles, &along}) {
+            const char* which = map == &tiles ? "" : ", the map marked along";
+            std::vector<int> covered(expected.size(), 0);
+            bool inside = true;
+            map->ForEachRun([&](int x0, int y0, int x1, int y1) {
+                inside = inside && x0 >= 0 && y0 >= 0 && x0 < x1 && y0 < y1 && x1 <= c.width &&
+                         y1 <= c.height;
+                for (int y = y0; y < y1; ++y)
+                    for (int x = x0; x < x1; ++x)
+                        ++covered[static_cast<size_t>(y * c.width + x)];
+            });
+            EXPECT_TRUE(inside) << c.name << which;
+            EXPECT_EQ(covered, expected) << c.name << which;
+        }
         tiles.Reset(c.width, c.height);
         int runs = 0;
         tiles.ForEachRun([&](int, int, int, int) { ++runs; });
         EXPECT_EQ(runs, 0) << c.name << ", after a reset";
     }
+    DrawnTiles wide, narrow;
+    wide.Reset(640, 480);
+    narrow.Reset(320, 480);
+    EXPECT_FALSE(wide.SameSize(narrow));
 }
 
 } // namespace
