@@ -251,6 +251,15 @@ void PixelBuffer::Allocate(int w, int h, const DDPIXELFORMAT& fmt) {
     bytes.assign(static_cast<size_t>(pitch) * static_cast<size_t>(height), 0);
 }
 
+void PixelBuffer::CopyArea(const PixelBuffer& source, const RECT& r) {
+    Allocate(r.right - r.left, r.bottom - r.top, source.format);
+    const size_t pixelBytes = static_cast<size_t>(BytesPerPixel(source.format));
+    const size_t rowBytes = static_cast<size_t>(width) * pixelBytes;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(Row(y), source.Row(r.top + y) + static_cast<size_t>(r.left) * pixelBytes,
+                    rowBytes);
+}
+
 uint32_t PixelBuffer::Get(int x, int y) const {
     const uint8_t* p = Row(y);
     switch (BytesPerPixel(format)) {

@@ -33,6 +33,8 @@ struct PixelBuffer {
     std::vector<uint8_t> bytes;
 
     void Allocate(int w, int h, const DDPIXELFORMAT& fmt); // zero-filled
+    // Makes this buffer a copy of the rectangle r of source, which must lie inside it.
+    void CopyArea(const PixelBuffer& source, const RECT& r);
     uint8_t* Row(int y) { return bytes.data() + static_cast<size_t>(y) * pitch; }
     const uint8_t* Row(int y) const { return bytes.data() + static_cast<size_t>(y) * pitch; }
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }

@@ -122,13 +122,7 @@ void CopyPixels(PixelBuffer& dest, const RECT& destRect, const RECT& clip, const
     if (&src == &dest) {
         // Within one surface the areas may overlap: read from a copy of the source area.
         PixelBuffer area;
-        area.Allocate(srcRect.right - srcRect.left, srcRect.bottom - srcRect.top, src.format);
-        const size_t rowBytes = static_cast<size_t>(area.width) * BytesPerPixel(src.format);
-        for (int y = 0; y < area.height; ++y)
-            std::memcpy(area.Row(y),
-                        src.Row(srcRect.top + y) +
-                            static_cast<size_t>(srcRect.left) * BytesPerPixel(src.format),
-                        rowBytes);
+        area.CopyArea(src, srcRect);
         CopyPixels(dest, destRect, clip, area, WholeRect(area), keys);
         return;
     }

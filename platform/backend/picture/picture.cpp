@@ -54,13 +54,7 @@ bool Picture::SameKind(const PixelBuffer& source, const PALETTEENTRY* palette,
 }
 
 void Picture::TakeAll(const PixelBuffer& source, const PALETTEENTRY* palette, const RECT& r) {
-    m_pixels.Allocate(r.right - r.left, r.bottom - r.top, source.format);
-    const size_t rowBytes = static_cast<size_t>(m_pixels.width) * BytesPerPixel(source.format);
-    for (int y = 0; y < m_pixels.height; ++y)
-        std::memcpy(m_pixels.Row(y),
-                    source.Row(r.top + y) +
-                        static_cast<size_t>(r.left) * BytesPerPixel(source.format),
-                    rowBytes);
+    m_pixels.CopyArea(source, r);
     m_region = r;
     m_indexed = Indexed(source);
     m_palette = {};
