@@ -24,16 +24,26 @@ protected:
         if (!HaveTool("xlogo") || !HaveTool("xwininfo"))
             GTEST_SKIP() << "xlogo or xwininfo is not installed";
         std::optional<unsigned long> host = Host("host", kLeft, kTop);
-        ASSERT_TRUE(host.has_value());
+        ASSERT_TRUE(host.has_value()) << hostTrouble_;
         host_ = *host;
     }
 
     // A 400 x 400 window of xlogo's at the place, titled so: its top-level window (in top_)
     // and the child that draws the logo and fills it, which stands in for the daemon's.
     std::optional<unsigned long> Host(const std::string& title, int left, int top) {
-        x_.Spawn({"xlogo", "-title", title, "-geometry",
-                  "400x400+" + std::to_string(left) + "+" + std::to_string(top)});
-        std::optional<std::string> found = x_.WaitForWindow(title);
+        // An xlogo has been seen, rarely and under load, never to show its window: then a second
+        // one is started.
+        std::optional<std::string> found;
+        for (int attempt = 0; attempt < 2 && !found; ++attempt) {
+            const pid_t logo =
+                x_.Spawn({"xlogo", "-title", title, "-geometry",
+                          "400x400+" + std::to_string(left) + "+" + std::to_string(top)});
+            found = x_.WaitForWindow(title, 10s);
+            if (!found) {
+                hostTrouble_ += "xlogo showed no window: " + x_.ErrorOutput(logo) + "\n";
+                kill(logo, SIGKILL);
+            }
+        }
         if (!found)
             return std::nullopt;
         top_ = *found;
@@ -68,6 +78,7 @@ protected:
 
     std::string top_; // the host's top-level window
     unsigned long host_ = 0;
+    std::string hostTrouble_; // what went wrong when a host did not show
 };
 
 TEST_F(DaemonWindowTest, ShowsThePictureLetterboxedInTheHandedWindowAndFollowsItsSize) {
@@ -99,7 +110,7 @@ TEST_F(DaemonWindowTest, EveryWindowOfTheDaemonGetsASaverOfItsOwn) {
     // The daemon runs one saver a monitor, each in its window: none takes another for a
     // saver already running.
     std::optional<unsigned long> second = Host("second", 600, kTop);
-    ASSERT_TRUE(second.has_value());
+    ASSERT_TRUE(second.has_value()) << hostTrouble_;
     pid_t first = x_.Spawn({FIREWORKS, "/s"}, {"XSCREENSAVER_WINDOW=" + std::to_string(host_)});
     ASSERT_TRUE(Letterboxed(
         ShootUntil([](const Screenshot& s) { return Letterboxed(s, 400, 400); }), 400, 400))
