@@ -82,8 +82,6 @@ public:
             memory.m_fill.known = false;
     }
     ~SurfaceWrite() {
-        if (!m_written)
-            return;
         ++m_memory.m_count;
         if (m_memory.m_hearWrites)
             m_memory.m_owner->Written();
@@ -104,18 +102,13 @@ public:
     }
     // The tiles to mark, which the writer marks wherever it writes; null while nothing is known.
     DrawnTiles* Drawn() { return Known().known ? &m_memory.m_fill.drawn : nullptr; }
-    // Nothing was written after all: the write leaves no trace.
-    void Unwritten() { m_written = false; }
     // The write count the pixels will have when this write ends, if nobody else writes them
     // meanwhile.
     uint64_t Ending() const { return m_start + 1; }
 
 private:
-    friend class SurfaceSnapshot;
-
     SurfaceMemory& m_memory;
     uint64_t m_start;
-    bool m_written = true;
     bool m_keepsFill = false;
 };
 
@@ -129,9 +122,8 @@ public:
         m_read = {read, !read ? 0 : read == m_color.memory ? m_color.writes : read->Writes()};
     }
     // Whether the same surfaces hold the same writes as when taken; never before it is.
-    bool Holds(SurfaceWrite& color, SurfaceWrite* depth, SurfaceMemory* read) const {
-        return m_color.Holds(&color.m_memory) &&
-               m_depth.Holds(depth ? &depth->m_memory : nullptr) && m_read.Holds(read);
+    bool Holds(SurfaceMemory& color, SurfaceMemory* depth, SurfaceMemory* read) const {
+        return m_color.Holds(&color) && m_depth.Holds(depth) && m_read.Holds(read);
     }
 
 private:

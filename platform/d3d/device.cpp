@@ -136,14 +136,8 @@ HRESULT Device::Clear(DWORD count, LPD3DRECT rects, DWORD flags, D3DCOLOR color,
         return D3D_OK;
     if (HRESULT hr = Usable(); hr != D3D_OK)
         return hr;
-    // The Z-buffer may be another device's too, and the texture may be the target itself: the
-    // pipeline tells from their write counts whether anyone else wrote them since its last draw.
-    SurfaceWrite color(m_color);
-    std::optional<SurfaceWrite> depth;
-    if (m_depth)
-        depth.emplace(*m_depth);
-    const raster::Targets targets{&color, depth ? &*depth : nullptr, m_textures[0].memory};
-    if (m_pipeline.Draw(m_state.Record(), targets, p,
+    const raster::Surfaces surfaces{&m_color, m_depth, m_textures[0].memory};
+    if (m_pipeline.Draw(m_state.Record(), surfaces, p,
                         m_state.TakeChanges() |
                             (m_targetsChanged ? raster::kTargetsChanged : raster::kNoChanges)))
         m_targetsChanged = false;

@@ -2,6 +2,7 @@
 #include "platform/d3d/device_state.h"
 
 #include "platform/d3d/state_rules.h"
+#include "platform/raster/same_bytes.h"
 
 #include <cmath>
 #include <numbers>
@@ -122,10 +123,14 @@ HRESULT DeviceState::SetTransform(DWORD state, const D3DMATRIX& matrix) {
     D3DMATRIX* m = TransformIn(m_record, state);
     if (!m)
         return DDERR_INVALIDPARAMS;
-    *m = matrix;
-    // The view moves the lights into camera space; the other two are taken anew by every draw.
+    // The view moves the lights into camera space. A scene sets the same world again and
+    // again, for each object of a frame that does not move relative to its parent: that is
+    // no change, and lets the pipeline leave out a repeated draw without comparing matrices.
     if (state == D3DTRANSFORMSTATE_VIEW)
         m_changes |= raster::kLightingChanged;
+    else if (!raster::SameBytes(*m, matrix))
+        m_changes |= raster::kTransformChanged;
+    *m = matrix;
     return D3D_OK;
 }
 

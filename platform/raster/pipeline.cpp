@@ -5,6 +5,8 @@
 #include "platform/raster/repeat_draw.h"
 #include "platform/raster/triangle_stage.h"
 
+#include <optional>
+
 namespace plat::raster {
 
 Pipeline::Pipeline()
@@ -12,14 +14,18 @@ Pipeline::Pipeline()
 Pipeline::~Pipeline() = default;
 
 // FIXME: D3DFILL_POINT and D3DFILL_WIREFRAME draw solid triangles.
-bool Pipeline::Draw(const State& state, const Targets& targets, const Primitive& primitive,
+bool Pipeline::Draw(const State& state, const Surfaces& surfaces, const Primitive& primitive,
                     uint32_t changes) {
-    if (m_last->Repeats(state, targets, primitive, changes)) {
-        targets.color->Unwritten();
-        if (targets.depth)
-            targets.depth->Unwritten();
+    if (m_last->Repeats(surfaces, primitive, changes))
         return false;
-    }
+    // The Z-buffer may be another device's too, and the texture may be the target itself: the
+    // write counts tell the next draw whether anyone else wrote them since this one.
+    SurfaceWrite color(*surfaces.color);
+    std::optional<SurfaceWrite> depth;
+    if (surfaces.depth)
+        depth.emplace(*surfaces.depth);
+    const Targets targets{&color, depth ? &*depth : nullptr, surfaces.texture};
+    m_last->Take(targets);
     m_cache->Changed(changes);
     if (primitive.vertexCount == 0)
         return true;
@@ -48,7 +54,7 @@ bool Pipeline::Draw(const State& state, const Targets& targets, const Primitive&
         for (DWORD i = 0; i + 3 <= primitive.vertexCount; i += 3)
             DrawTriangle(triangles, *pixels, v[i], v[i + 1], v[i + 2]);
     }
-    m_last->Remember(state, primitive);
+    m_last->Remember(primitive);
     return true;
 }
 

@@ -57,6 +57,14 @@ struct Targets {
     const PixelBuffer* TexturePixels() const { return texture ? &texture->Pixels() : nullptr; }
 };
 
+// The surfaces of a draw before it begins: the pipeline opens the writes of Targets only for a
+// draw it carries out, so that a left-out repeat costs no write.
+struct Surfaces {
+    SurfaceMemory* color = nullptr;
+    SurfaceMemory* depth = nullptr;
+    SurfaceMemory* texture = nullptr;
+};
+
 // A triangle list. vertexFormat passes VertexFormatValid; indices (when present) are below
 // vertexCount; vertices hold vertexCount records of that format.
 struct Primitive {
@@ -85,14 +93,15 @@ inline bool VertexFormatValid(DWORD vertexFormat) {
 
 // What may have changed since the pipeline's last draw. The pipeline keeps set-up from draw
 // to draw and checks it against its inputs; a caller that tracks its own changes (the
-// device) names the groups it changed and spares the checks of the others. The world,
-// projection and primitive are always taken as new.
+// device) names the groups it changed and spares the checks of the others. The primitive is
+// always taken as new.
 enum Changes : uint32_t {
     kNoChanges = 0,
     kPixelStateChanged = 1u << 0, // render states, texture stage states, viewport
     kLightingChanged = 1u << 1,   // render states, material, lights, view
     kTargetsChanged = 1u << 2,    // which buffers, or their size or format
-    kAllChanges = kPixelStateChanged | kLightingChanged | kTargetsChanged,
+    kTransformChanged = 1u << 3,  // the world or the projection
+    kAllChanges = kPixelStateChanged | kLightingChanged | kTargetsChanged | kTransformChanged,
 };
 
 class DrawCache;
@@ -107,9 +116,9 @@ public:
 
     // changes: the Changes since this pipeline's last Draw, kAllChanges when not known. A draw
     // that repeats this pipeline's last one exactly, on buffers nobody wrote since, is left
-    // out: it would leave every pixel as it is. Then the targets' writes are unwritten and the
-    // result is false.
-    bool Draw(const State& state, const Targets& targets, const Primitive& primitive,
+    // out: it would leave every pixel as it is. Then nothing is written and the result is
+    // false.
+    bool Draw(const State& state, const Surfaces& surfaces, const Primitive& primitive,
               uint32_t changes = kAllChanges);
 
 private:

@@ -25,25 +25,14 @@ bool RepeatDraw::SameGeometry(const Primitive& p) const {
            (!m_indexed || SameBytes(p.indices, m_indices, m_indexCount * sizeof(WORD)));
 }
 
-bool RepeatDraw::Repeats(const State& state, const Targets& targets, const Primitive& p,
-                         uint32_t changes) {
-    // The view, the lights, the material and every state come under the changes; the world and
-    // the projection do not.
+bool RepeatDraw::Repeats(const Surfaces& surfaces, const Primitive& p, uint32_t changes) {
+    // The matrices, the lights, the material and every state come under the changes.
     m_sameGeometry = SameGeometry(p);
-    m_same = m_sameGeometry && SameBytes(state.world, m_world) &&
-             SameBytes(state.projection, m_projection);
-    if (m_same && changes == kNoChanges &&
-        m_written.Holds(*targets.color, targets.depth, targets.texture))
-        return true;
-    m_written.Take(*targets.color, targets.depth, targets.texture);
-    return false;
+    return m_sameGeometry && changes == kNoChanges &&
+           m_written.Holds(*surfaces.color, surfaces.depth, surfaces.texture);
 }
 
-void RepeatDraw::Remember(const State& state, const Primitive& p) {
-    if (m_same)
-        return;
-    m_world = state.world;
-    m_projection = state.projection;
+void RepeatDraw::Remember(const Primitive& p) {
     // An object drawn again elsewhere, as the particles of a burst, keeps its geometry.
     if (m_sameGeometry)
         return;

@@ -11,14 +11,16 @@ namespace plat::raster {
 
 class RepeatDraw {
 public:
-    // Whether the draw repeats the remembered one on buffers nobody wrote since; changes as
-    // Pipeline::Draw takes them. When it does not, the targets' write counts are noted as the
-    // draw will leave them.
-    bool Repeats(const State& state, const Targets& targets, const Primitive& primitive,
-                 uint32_t changes);
-    // Remembers a draw that was carried out, when it is small enough to compare: the one
-    // Repeats saw last.
-    void Remember(const State& state, const Primitive& primitive);
+    // Whether the draw repeats the remembered one on surfaces nobody wrote since; changes as
+    // Pipeline::Draw takes them.
+    bool Repeats(const Surfaces& surfaces, const Primitive& primitive, uint32_t changes);
+    // Notes the write counts of a draw that Repeats did not leave out, as it will leave them.
+    void Take(const Targets& targets) {
+        m_written.Take(*targets.color, targets.depth, targets.texture);
+    }
+    // Remembers the geometry of a draw that was carried out, when it is small enough to
+    // compare: the one Repeats saw last.
+    void Remember(const Primitive& primitive);
     // Whether the draw Repeats saw last has the format, vertices and indices of the
     // remembered one, the last carried out.
     bool KeptGeometry() const { return m_sameGeometry; }
@@ -35,10 +37,8 @@ private:
 
     bool m_valid = false;
     SurfaceSnapshot m_written; // the targets as the last draw carried out left them
-    // What Repeats found remembered already, which Remember need not copy: the geometry, and
-    // the geometry with the matrices.
-    bool m_sameGeometry = false, m_same = false;
-    D3DMATRIX m_world{}, m_projection{};
+    // What Repeats found remembered already, which Remember need not copy.
+    bool m_sameGeometry = false;
     DWORD m_format = 0, m_stride = 0;
     DWORD m_vertexCount = 0, m_indexCount = 0;
     bool m_indexed = false;

@@ -396,6 +396,36 @@ TEST_F(DrawingTest, ARepeatedDrawIsDrawnAgainAfterAnyWriteOfItsBuffers) {
     }
 }
 
+// The same particle drawn twice with nothing but a matrix set between the draws: the second
+// draw is no repeat of the first, and shows where the new matrix puts the particle.
+TEST_F(DrawingTest, AParticleDrawnAgainFollowsTheMatrixSetBetweenTheDraws) {
+    const struct {
+        const char* name;
+        D3DTRANSFORMSTATETYPE state;
+        D3DMATRIX matrix;
+    } cases[] = {
+        {"the world moved right",
+         D3DTRANSFORMSTATE_WORLD,
+         {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.375f, 0, -8, 1}},
+        {"the projection shifted right",
+         D3DTRANSFORMSTATE_PROJECTION,
+         {2, 0, 0, 0, 0, 2, 0, 0, 0.5f, 0, 1, 1, 0, 0, -1, 0}},
+    };
+    for (const auto& c : cases) {
+        UseTarget(64, 48, plat::Format565());
+        ASSERT_HR(D3D_OK, m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1, 0));
+        Place(0, 0, -8);
+        ASSERT_HR(D3D_OK, m_device->BeginScene());
+        ASSERT_HR(D3D_OK, DrawParticle());
+        ASSERT_EQ(0u, PixelAt(m_target.get(), 48, 23)) << c.name;
+        D3DMATRIX matrix = c.matrix;
+        ASSERT_HR(D3D_OK, m_device->SetTransform(c.state, &matrix));
+        ASSERT_HR(D3D_OK, DrawParticle());
+        ASSERT_HR(D3D_OK, m_device->EndScene());
+        EXPECT_EQ(0xFFFFu, PixelAt(m_target.get(), 48, 23)) << c.name;
+    }
+}
+
 // The target's copy onto the primary hands its memory over; the target must still hold the
 // frame for the draws and partial clears that follow, and the screen must not see them.
 TEST_F(DrawingTest, AfterAWholeCopyToThePrimaryTheTargetStillHoldsTheFrame) {

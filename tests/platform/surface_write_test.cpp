@@ -23,7 +23,7 @@ struct Memory {
     plat::SurfaceMemory memory{pixels, &owner};
 };
 
-TEST(SurfaceWriteTest, TheCountMovesOnceAWriteEndsAndNotForAWriteUndone) {
+TEST(SurfaceWriteTest, TheCountMovesOnceAWriteEnds) {
     Memory m;
     const uint64_t before = m.memory.Writes();
     {
@@ -33,11 +33,6 @@ TEST(SurfaceWriteTest, TheCountMovesOnceAWriteEndsAndNotForAWriteUndone) {
         EXPECT_EQ(write.Ending(), before + 1);
     }
     EXPECT_EQ(m.memory.Writes(), before + 1);
-    {
-        plat::SurfaceWrite write(m.memory);
-        write.Unwritten();
-    }
-    EXPECT_EQ(m.memory.Writes(), before + 1) << "a write undone leaves no trace";
 }
 
 TEST(SurfaceWriteTest, TheOwnerHearsOnlyWhatItAskedFor) {
@@ -113,7 +108,7 @@ TEST(SurfaceWriteTest, ASnapshotHoldsUntilAnyOfItsSurfacesIsWritten) {
         plat::SurfaceSnapshot snapshot;
         {
             plat::SurfaceWrite colorWrite(color.memory), depthWrite(depth.memory);
-            EXPECT_FALSE(snapshot.Holds(colorWrite, &depthWrite, &read.memory)) << "not taken";
+            EXPECT_FALSE(snapshot.Holds(color.memory, &depth.memory, &read.memory)) << "not taken";
             snapshot.Take(colorWrite, &depthWrite, &read.memory);
         }
         if (c.then == Then::WriteColor)
@@ -124,9 +119,8 @@ TEST(SurfaceWriteTest, ASnapshotHoldsUntilAnyOfItsSurfacesIsWritten) {
             plat::SurfaceWrite{read.memory};
         if (c.then == Then::OpenRead)
             read.memory.SetOpen(true);
-        plat::SurfaceWrite colorWrite(c.then == Then::OtherColor ? other.memory : color.memory);
-        plat::SurfaceWrite depthWrite(depth.memory);
-        EXPECT_EQ(snapshot.Holds(colorWrite, &depthWrite, &read.memory), c.holds) << c.name;
+        plat::SurfaceMemory& drawn = c.then == Then::OtherColor ? other.memory : color.memory;
+        EXPECT_EQ(snapshot.Holds(drawn, &depth.memory, &read.memory), c.holds) << c.name;
     }
 }
 
@@ -139,8 +133,7 @@ TEST(SurfaceWriteTest, ASnapshotOfASurfaceReadAndWrittenHoldsAfterThatWrite) {
         plat::SurfaceWrite write(color.memory);
         snapshot.Take(write, nullptr, &color.memory);
     }
-    plat::SurfaceWrite write(color.memory);
-    EXPECT_TRUE(snapshot.Holds(write, nullptr, &color.memory));
+    EXPECT_TRUE(snapshot.Holds(color.memory, nullptr, &color.memory));
 }
 
 } // namespace

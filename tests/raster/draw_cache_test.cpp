@@ -238,7 +238,8 @@ TEST_F(RasterTest, AnObjectDrawnAgainMovedGivesThePixelsOfANewPipeline) {
         if (c.otherVertex)
             v[3].nx = 0.6f;
         plat::PixelBuffer color = first.color, depth = first.depth;
-        kept.Draw(moved, PlainTargets(first.color, &first.depth), object, c.changes);
+        kept.Draw(moved, PlainTargets(first.color, &first.depth), object,
+                  c.changes | plat::raster::kTransformChanged);
         plat::raster::Pipeline fresh;
         fresh.Draw(moved, PlainTargets(color, &depth), object);
 

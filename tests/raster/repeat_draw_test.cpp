@@ -25,9 +25,8 @@ struct Scene {
     void Draw(const ColorVertex* vertices, DWORD count, bool untouched, uint32_t changes) {
         if (!untouched)
             plat::SurfaceWrite{colorMemory};
-        plat::SurfaceWrite colorWrite(colorMemory), depthWrite(depthMemory);
-        plat::raster::Targets targets{&colorWrite, &depthWrite};
-        pipeline.Draw(state, targets, {kColorVertexFormat, vertices, count, nullptr, 0}, changes);
+        pipeline.Draw(state, {&colorMemory, &depthMemory},
+                      {kColorVertexFormat, vertices, count, nullptr, 0}, changes);
     }
 
     plat::raster::State state;
@@ -73,7 +72,7 @@ TEST_F(RasterTest, OnlyAnExactRepeatOnUntouchedBuffersIsLeftOut) {
         {"buffers written in between", false, plat::raster::kNoChanges, false, false, true},
         {"states changed", true, plat::raster::kPixelStateChanged, false, false, true},
         {"lighting changed", true, plat::raster::kLightingChanged, false, false, true},
-        {"another world matrix", true, plat::raster::kNoChanges, true, false, true},
+        {"another world matrix", true, plat::raster::kTransformChanged, true, false, true},
         {"another vertex", true, plat::raster::kNoChanges, false, true, true},
     };
     for (const Case& c : cases) {

@@ -18,18 +18,22 @@ public:
         }
         if (texture)
             m_textureMemory.emplace(*texture);
-        m_targets = {&m_colorWrite, m_depthWrite ? &*m_depthWrite : nullptr,
-                     m_textureMemory ? &*m_textureMemory : nullptr};
+        m_surfaces = {&m_colorMemory, m_depthMemory ? &*m_depthMemory : nullptr,
+                      m_textureMemory ? &*m_textureMemory : nullptr};
+        m_targets = {&m_colorWrite, m_depthWrite ? &*m_depthWrite : nullptr, m_surfaces.texture};
     }
     PlainTargets(const PlainTargets&) = delete;
     PlainTargets& operator=(const PlainTargets&) = delete;
 
     operator const plat::raster::Targets&() const { return m_targets; }
+    // For a draw, which opens writes of its own inside these.
+    operator const plat::raster::Surfaces&() const { return m_surfaces; }
 
 private:
     plat::SurfaceMemory m_colorMemory;
     plat::SurfaceWrite m_colorWrite;
     std::optional<plat::SurfaceMemory> m_depthMemory, m_textureMemory;
     std::optional<plat::SurfaceWrite> m_depthWrite;
+    plat::raster::Surfaces m_surfaces;
     plat::raster::Targets m_targets;
 };
