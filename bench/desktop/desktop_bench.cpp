@@ -6,6 +6,7 @@
 #include "platform/backend/picture/picture.h"
 #include "platform/backend/picture/row_convert.h"
 #include "platform/backend/picture/scaled_paint.h"
+#include "platform/ddraw/surface_access.h"
 #include "platform/testapi/platform_test.h"
 
 #include <benchmark/benchmark.h>
@@ -17,20 +18,30 @@ namespace {
 using plat::Box;
 using plat::WindowFormat;
 
-// Two frames of the saver that follow each other, as its 640 x 480 screen held them.
+// Two frames of the saver that follow each other, as its 640 x 480 screen held them, and what
+// was known of each: the sky's colour but in the tiles drawn.
 struct Frames {
     Frames() {
         BusySky sky;
         if (!sky.Ready() || !sky.Frame())
             return;
-        first = *plat::test::Screen();
+        Keep(sky, first, firstFill);
         sky.App().FrameMove();
         if (!sky.App().Render())
             return;
-        second = *plat::test::Screen();
+        Keep(sky, second, secondFill);
     }
     bool Ready() const { return first.width > 0 && second.width > 0; }
     plat::PixelBuffer first, second;
+    plat::KnownFill firstFill, secondFill;
+
+private:
+    static void Keep(BusySky& sky, plat::PixelBuffer& pixels, plat::KnownFill& fill) {
+        pixels = *plat::test::Screen();
+        plat::SurfaceMemory* memory = plat::ddraw::SurfaceMemoryOf(sky.App().m_primary);
+        if (memory && memory->FillHolds())
+            fill = memory->Fill();
+    }
 };
 
 const Frames& SaverFrames() {
@@ -97,10 +108,11 @@ void BM_PresentNextFrame(benchmark::State& state) {
     }
     const WindowFormat format = kWindows[state.range(0)];
     const plat::PixelBuffer* next[2] = {&frames.second, &frames.first};
+    const plat::KnownFill* fills[2] = {&frames.secondFill, &frames.firstFill};
     const RECT region{0, 0, frames.first.width, frames.first.height};
     plat::Picture picture;
     std::vector<RECT> changed;
-    picture.Take(frames.first, nullptr, region, &changed);
+    picture.Take(frames.first, nullptr, &frames.firstFill, region, &changed);
     plat::RowConverter converter;
     converter.Prepare(frames.first.format, nullptr, format);
     std::vector<uint8_t> window(static_cast<size_t>(1920) * 1080 * format.bytes);
@@ -110,7 +122,8 @@ void BM_PresentNextFrame(benchmark::State& state) {
                  plat::Letterbox(region.right, region.bottom, 1920, 1080));
     int64_t frameCount = 0, changedPixels = 0, rects = 0;
     for (auto _ : state) {
-        picture.Take(*next[frameCount++ & 1], nullptr, region, &changed);
+        picture.Take(*next[frameCount & 1], nullptr, fills[frameCount & 1], region, &changed);
+        ++frameCount;
         for (const RECT& r : changed) {
             benchmark::DoNotOptimize(paint.Paint(picture.Pixels(), converter, r, to));
             changedPixels += int64_t{r.right - r.left} * (r.bottom - r.top);
@@ -136,9 +149,10 @@ void BM_SameFrame(benchmark::State& state) {
     const RECT region{0, 0, frames.first.width, frames.first.height};
     plat::Picture picture;
     std::vector<RECT> changed;
-    picture.Take(frames.first, nullptr, region, &changed);
+    picture.Take(frames.first, nullptr, &frames.firstFill, region, &changed);
     for (auto _ : state)
-        benchmark::DoNotOptimize(picture.Take(frames.first, nullptr, region, &changed));
+        benchmark::DoNotOptimize(
+            picture.Take(frames.first, nullptr, &frames.firstFill, region, &changed));
     Rate(state, int64_t{region.right} * region.bottom);
 }
 BENCHMARK(BM_SameFrame)->Unit(benchmark::kMicrosecond);

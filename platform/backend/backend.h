@@ -13,8 +13,10 @@ struct Backend {
     const char* name = nullptr;
     void* state = nullptr; // private to the backend
 
-    // The primary surface changed: show it. palette is non-null at 8 bits per pixel.
-    void (*present)(void* state, const PixelBuffer& primary, const PALETTEENTRY* palette) = nullptr;
+    // The primary surface changed: show it. palette is non-null at 8 bits per pixel; fill is
+    // what is known of the pixels (one value but in its drawn tiles), null when nothing is.
+    void (*present)(void* state, const PixelBuffer& primary, const PALETTEENTRY* palette,
+                    const KnownFill* fill) = nullptr;
     // Move input that is due into the message queues (through DeliverInput).
     void (*pumpInput)(void* state) = nullptr;
     // The thread's message queue was found empty by PeekMessageA.

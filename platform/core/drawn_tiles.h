@@ -61,10 +61,21 @@ public:
         }
     }
 
-    // Whether the other map's buffer has the size of this one's, so that one Mark may mark both.
-    bool SameSize(const DrawnTiles& other) const {
-        return m_width == other.m_width && m_height == other.m_height;
+    // ORs into columns, Words() words with a bit for each column of tiles, the columns drawn
+    // in the rows of tiles of the pixel rows y0 <= y < y1 (inside the buffer, not empty).
+    void DrawnColumns(int y0, int y1, uint64_t* columns) const {
+        for (int row = y0 / kHeight; row <= (y1 - 1) / kHeight; ++row) {
+            const uint64_t* words = m_bits.data() + static_cast<size_t>(row) * m_words;
+            for (int word = 0; word < m_words; ++word)
+                columns[word] |= words[word];
+        }
     }
+    int Words() const { return m_words; }
+
+    // Whether the other map's buffer has the size of this one's, so that one Mark may mark both.
+    bool SameSize(const DrawnTiles& other) const { return Sized(other.m_width, other.m_height); }
+    // Whether this is a map of a buffer of width x height pixels.
+    bool Sized(int width, int height) const { return m_width == width && m_height == height; }
 
     // Calls fill(x0, y0, x1, y1) for runs of drawn tiles along each row of tiles, as pixel
     // rectangles x0 <= x < x1, y0 <= y < y1 inside the buffer.

@@ -12,7 +12,7 @@ int g_presents = 0;
 int g_liveGdi = 0;
 } // namespace
 
-void PublishScreen(const PixelBuffer* primary, const PALETTEENTRY* palette) {
+void PublishScreen(const PixelBuffer* primary, const PALETTEENTRY* palette, const KnownFill* fill) {
     g_screen = primary;
     g_palette = palette;
     if (!primary)
@@ -20,7 +20,7 @@ void PublishScreen(const PixelBuffer* primary, const PALETTEENTRY* palette) {
     ++g_presents;
     const Backend& backend = CurrentBackend();
     if (backend.present)
-        backend.present(backend.state, *primary, palette);
+        backend.present(backend.state, *primary, palette, fill);
 }
 
 const PixelBuffer* CurrentScreen() {

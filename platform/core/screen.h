@@ -7,8 +7,10 @@
 namespace plat {
 
 // Called by DirectDraw whenever the primary surface changes (created, written, released:
-// buffer null). palette is non-null at 8 bits per pixel.
-void PublishScreen(const PixelBuffer* primary, const PALETTEENTRY* palette);
+// buffer null). palette is non-null at 8 bits per pixel; fill is what is known of the pixels,
+// null when nothing is.
+void PublishScreen(const PixelBuffer* primary, const PALETTEENTRY* palette,
+                   const KnownFill* fill = nullptr);
 const PixelBuffer* CurrentScreen();
 const PALETTEENTRY* CurrentScreenPalette();
 int ScreenPresentCount();

@@ -81,13 +81,14 @@ public:
         if (memory.m_fill.writes != memory.Writes())
             memory.m_fill.known = false;
     }
+    // The owner hears of the write once what is known of the pixels is up to date.
     ~SurfaceWrite() {
         ++m_memory.m_count;
-        if (m_memory.m_hearWrites)
-            m_memory.m_owner->Written();
         if (!m_keepsFill)
             m_memory.m_fill.known = false;
         m_memory.m_fill.writes = m_memory.Writes();
+        if (m_memory.m_hearWrites)
+            m_memory.m_owner->Written();
     }
     SurfaceWrite(const SurfaceWrite&) = delete;
     SurfaceWrite& operator=(const SurfaceWrite&) = delete;

@@ -156,7 +156,8 @@ void Surface::Written() {
     if (!IsPrimary())
         return;
     const bool indexed = (m_pixels.format.dwFlags & DDPF_PALETTEINDEXED8) != 0;
-    PublishScreen(&m_pixels, indexed ? Colours() : nullptr);
+    PublishScreen(&m_pixels, indexed ? Colours() : nullptr,
+                  m_memory.FillHolds() ? &m_memory.Fill() : nullptr);
 }
 
 Surface* Surface::ZBuffer() const {

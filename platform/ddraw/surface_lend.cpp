@@ -16,10 +16,12 @@ bool Surface::LendTo(Surface& primary) {
     if (!lendable)
         return false;
     // Lent before and neither touched since: the primary holds these pixels already.
+    // The primary is shown once what is known of its pixels is noted.
     if (m_lentTo == &primary) {
         const bool holds = primary.m_memory.FillHolds();
-        primary.Changed();
+        primary.m_memory.Changed();
         primary.m_memory.NoteFill(holds);
+        primary.Written();
         return true;
     }
     Touch();
@@ -34,9 +36,10 @@ bool Surface::LendTo(Surface& primary) {
     // The memory under the pixels changed: readers that compare write counts look again, and
     // the Direct3D device takes the pixels back before it draws.
     m_memory.Changed();
-    primary.Changed();
+    primary.m_memory.Changed();
     m_memory.NoteFill(theirs);
     primary.m_memory.NoteFill(mine);
+    primary.Written();
     return true;
 }
 

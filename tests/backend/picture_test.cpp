@@ -45,7 +45,7 @@ bool Holds(const Picture& p, const PixelBuffer& screen, const RECT& r) {
 class PictureTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(picture_.Take(screen_, nullptr, whole_, &changed_));
+        ASSERT_TRUE(picture_.Take(screen_, nullptr, nullptr, whole_, &changed_));
         ASSERT_EQ(Text(changed_), Text({RECT{0, 0, 200, 70}})) << "the first frame is new";
     }
     PixelBuffer screen_ = Screen();
@@ -55,7 +55,7 @@ protected:
 };
 
 TEST_F(PictureTest, TheSameFrameChangesNothing) {
-    ASSERT_TRUE(picture_.Take(screen_, nullptr, whole_, &changed_));
+    ASSERT_TRUE(picture_.Take(screen_, nullptr, nullptr, whole_, &changed_));
     EXPECT_TRUE(changed_.empty()) << Text(changed_);
 }
 
@@ -77,10 +77,10 @@ TEST_F(PictureTest, ChangedPixelsAreSentAsTheirTilesRunByRun) {
         PixelBuffer next = screen_;
         for (auto [x, y] : c.pixels)
             next.Put(x, y, next.Get(x, y) ^ 0x0800);
-        ASSERT_TRUE(picture_.Take(next, nullptr, whole_, &changed_)) << c.name;
+        ASSERT_TRUE(picture_.Take(next, nullptr, nullptr, whole_, &changed_)) << c.name;
         EXPECT_EQ(Text(changed_), Text(c.expected)) << c.name;
         EXPECT_TRUE(Holds(picture_, next, whole_)) << c.name << ": the copy follows the screen";
-        ASSERT_TRUE(picture_.Take(screen_, nullptr, whole_, &changed_)) << c.name;
+        ASSERT_TRUE(picture_.Take(screen_, nullptr, nullptr, whole_, &changed_)) << c.name;
         EXPECT_EQ(Text(changed_), Text(c.expected)) << c.name << ": and back";
     }
 }
@@ -100,7 +100,7 @@ TEST_F(PictureTest, ANewKindOfPictureIsSentWhole) {
         {"back", &screen_, whole_, RECT{0, 0, 200, 70}},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(picture_.Take(*c.screen, nullptr, c.region, &changed_)) << c.name;
+        ASSERT_TRUE(picture_.Take(*c.screen, nullptr, nullptr, c.region, &changed_)) << c.name;
         EXPECT_EQ(Text(changed_), Text({c.whole})) << c.name;
         EXPECT_TRUE(Holds(picture_, *c.screen, c.region)) << c.name;
         EXPECT_EQ(picture_.Region().left, c.region.left) << c.name;
@@ -113,14 +113,14 @@ TEST(Picture, APaletteChangeAloneIsSentWhole) {
     Picture picture;
     std::vector<RECT> changed;
     const RECT whole{0, 0, 40, 20};
-    ASSERT_TRUE(picture.Take(screen, palette, whole, &changed));
-    ASSERT_TRUE(picture.Take(screen, nullptr, whole, &changed));
+    ASSERT_TRUE(picture.Take(screen, palette, nullptr, whole, &changed));
+    ASSERT_TRUE(picture.Take(screen, nullptr, nullptr, whole, &changed));
     EXPECT_TRUE(changed.empty()) << "a missing palette is the black one";
     palette[3].peGreen = 1;
-    ASSERT_TRUE(picture.Take(screen, palette, whole, &changed));
+    ASSERT_TRUE(picture.Take(screen, palette, nullptr, whole, &changed));
     EXPECT_EQ(Text(changed), Text({whole}));
     EXPECT_EQ(picture.Palette()[3].peGreen, 1);
-    ASSERT_TRUE(picture.Take(screen, palette, whole, &changed));
+    ASSERT_TRUE(picture.Take(screen, palette, nullptr, whole, &changed));
     EXPECT_TRUE(changed.empty());
 }
 
@@ -128,21 +128,71 @@ TEST(Picture, TheRegionIsClippedAndBrokenBuffersAreRefused) {
     const PixelBuffer screen = Screen(20, 10);
     Picture picture;
     std::vector<RECT> changed;
-    ASSERT_TRUE(picture.Take(screen, nullptr, RECT{15, -4, 30, 3}, &changed));
+    ASSERT_TRUE(picture.Take(screen, nullptr, nullptr, RECT{15, -4, 30, 3}, &changed));
     EXPECT_EQ(Text(changed), Text({RECT{0, 0, 5, 3}}));
     EXPECT_EQ(Text({picture.Region()}), Text({RECT{15, 0, 20, 3}}));
     EXPECT_TRUE(Holds(picture, screen, RECT{15, 0, 20, 3}));
 
-    EXPECT_FALSE(picture.Take(screen, nullptr, RECT{20, 0, 30, 10}, &changed)) << "beside";
-    EXPECT_FALSE(picture.Take(screen, nullptr, RECT{5, 5, 5, 8}, &changed)) << "empty";
+    EXPECT_FALSE(picture.Take(screen, nullptr, nullptr, RECT{20, 0, 30, 10}, &changed)) << "beside";
+    EXPECT_FALSE(picture.Take(screen, nullptr, nullptr, RECT{5, 5, 5, 8}, &changed)) << "empty";
     PixelBuffer shortBytes = screen;
     shortBytes.bytes.resize(shortBytes.bytes.size() - 1);
-    EXPECT_FALSE(picture.Take(shortBytes, nullptr, RECT{0, 0, 20, 10}, &changed));
+    EXPECT_FALSE(picture.Take(shortBytes, nullptr, nullptr, RECT{0, 0, 20, 10}, &changed));
     PixelBuffer narrowPitch = screen;
     narrowPitch.pitch = 38;
-    EXPECT_FALSE(picture.Take(narrowPitch, nullptr, RECT{0, 0, 20, 10}, &changed));
+    EXPECT_FALSE(picture.Take(narrowPitch, nullptr, nullptr, RECT{0, 0, 20, 10}, &changed));
     EXPECT_TRUE(changed.empty());
     EXPECT_EQ(Text({picture.Region()}), Text({RECT{15, 0, 20, 3}})) << "kept as it was";
+}
+
+// With what is known of both frames' pixels (one value but in their drawn tiles), only the
+// tiles that either frame drew are compared: those that one drew and the other cleared are
+// sent, anything outside them is taken to be the value, and a value that differs, or a fill
+// not known, has the whole picture compared.
+TEST(Picture, KnownFillsLimitTheComparisonToTheTilesEitherFrameDrew) {
+    constexpr uint32_t kSky = 0x0022;
+    const struct {
+        const char* name;
+        RECT region; // of the 200 x 70 screen
+    } regions[] = {{"whole", RECT{0, 0, 200, 70}}, {"moved", RECT{8, 4, 200, 70}}};
+    for (const auto& r : regions) {
+        PixelBuffer screen;
+        screen.Allocate(200, 70, plat::Format565());
+        plat::FillRect(screen, 0, 0, 200, 70, kSky);
+        plat::KnownFill fill;
+        fill.known = true;
+        fill.value = kSky;
+        fill.drawn.Reset(200, 70);
+        Picture picture;
+        std::vector<RECT> changed;
+        ASSERT_TRUE(picture.Take(screen, nullptr, &fill, r.region, &changed)) << r.name;
+        // A drawn pixel, 40 and 20 into the picture: its tile is sent.
+        const int x = r.region.left + 40, y = r.region.top + 20;
+        screen.Put(x, y, 0xFFFF);
+        fill.drawn.Mark(x, y, x, y);
+        ASSERT_TRUE(picture.Take(screen, nullptr, &fill, r.region, &changed)) << r.name;
+        EXPECT_EQ(Text(changed), Text({{kTw, kTh, 2 * kTw, 2 * kTh}})) << r.name << ": drawn";
+        // Cleared again: the tile the frame before drew is sent.
+        screen.Put(x, y, kSky);
+        fill.drawn.Reset(200, 70);
+        ASSERT_TRUE(picture.Take(screen, nullptr, &fill, r.region, &changed)) << r.name;
+        EXPECT_EQ(Text(changed), Text({{kTw, kTh, 2 * kTw, 2 * kTh}})) << r.name << ": cleared";
+        EXPECT_TRUE(Holds(picture, screen, r.region)) << r.name;
+        // A pixel outside the drawn tiles is not looked at while both fills are known...
+        screen.Put(x + 100, y, 0xFFFF);
+        ASSERT_TRUE(picture.Take(screen, nullptr, &fill, r.region, &changed)) << r.name;
+        EXPECT_TRUE(changed.empty()) << r.name << ": " << Text(changed);
+        // ...and found as soon as one is not, or holds another value.
+        plat::KnownFill other = fill;
+        other.value = 0x0011;
+        const plat::KnownFill* const nows[] = {nullptr, &other};
+        for (const plat::KnownFill* now : nows) {
+            screen.Put(x + 100, y, screen.Get(x + 100, y) ^ 0x0800);
+            ASSERT_TRUE(picture.Take(screen, nullptr, now, r.region, &changed)) << r.name;
+            EXPECT_EQ(Text(changed), Text({{4 * kTw, kTh, 5 * kTw, 2 * kTh}}))
+                << r.name << (now ? ": another value" : ": no fill");
+        }
+    }
 }
 
 } // namespace

@@ -47,7 +47,7 @@ bool ShowInWindow(const plat::PixelBuffer& screen) {
         CreateWindowExA(0, windowClass.lpszClassName, "sprite-demo", WS_POPUP | WS_VISIBLE, 0, 0,
                         screen.width, screen.height, nullptr, nullptr, nullptr, nullptr);
     if (window) {
-        backend.present(backend.state, screen, nullptr);
+        backend.present(backend.state, screen, nullptr, nullptr);
         WaitForTheEnd(window);
         DestroyWindow(window);
     }

@@ -38,6 +38,14 @@ bool Indexed(const PixelBuffer& b) {
     return b.format.dwFlags & DDPF_PALETTEINDEXED8;
 }
 
+// Whether any of the columns of drawn tiles under the pixels x0 <= x < x1 is set.
+bool AnyColumn(const std::vector<uint64_t>& columns, int x0, int x1) {
+    for (int c = x0 / DrawnTiles::kWidth; c <= (x1 - 1) / DrawnTiles::kWidth; ++c)
+        if (columns[static_cast<size_t>(c) / 64] >> (c % 64) & 1)
+            return true;
+    return false;
+}
+
 } // namespace
 
 bool Picture::SameKind(const PixelBuffer& source, const PALETTEENTRY* palette,
@@ -62,26 +70,63 @@ void Picture::TakeAll(const PixelBuffer& source, const PALETTEENTRY* palette, co
         std::copy(palette, palette + m_palette.size(), m_palette.begin());
 }
 
-// One band of tile rows: the tiles that differ are marked, copied, and told as runs.
-void Picture::TakeBand(const PixelBuffer& source, const RECT& r, int top,
+// The tiles of a band that may differ: with the fills of both frames known (fill), pixels
+// outside the tiles either frame drew hold the fill's value in both, so only the tiles either
+// drew may; without, all. The number of them.
+int Picture::MayDiffer(const RECT& r, int top, int bottom, const KnownFill* fill) {
+    const int tiles = static_cast<int>(m_unsure.size());
+    if (!fill) {
+        std::fill(m_unsure.begin(), m_unsure.end(), uint8_t{1});
+        return tiles;
+    }
+    m_columns.assign(static_cast<size_t>(fill->drawn.Words()), 0);
+    fill->drawn.DrawnColumns(r.top + top, r.top + bottom, m_columns.data());
+    m_fill.drawn.DrawnColumns(r.top + top, r.top + bottom, m_columns.data());
+    int unsure = 0;
+    for (int t = 0; t < tiles; ++t) {
+        const int x0 = r.left + t * kTileWidth;
+        m_unsure[t] = AnyColumn(m_columns, x0, std::min<int>(x0 + kTileWidth, r.right));
+        unsure += m_unsure[t];
+    }
+    return unsure;
+}
+
+// One band of tile rows: the tiles that differ are marked, copied, and told as runs. Each row
+// is compared a run of tiles that may differ at a time (a whole row without a fill), and only
+// a run that differs tile by tile.
+void Picture::TakeBand(const PixelBuffer& source, const RECT& r, int top, const KnownFill* fill,
                        std::vector<RECT>* changed) {
     const int bytes = BytesPerPixel(m_pixels.format);
     const size_t rowBytes = static_cast<size_t>(m_pixels.width) * bytes;
     const size_t tileBytes = static_cast<size_t>(kTileWidth) * bytes;
     const int tiles = static_cast<int>(m_marked.size());
     const int bottom = std::min(top + kTileHeight, m_pixels.height);
+    const int unsure = MayDiffer(r, top, bottom, fill);
+    if (unsure == 0)
+        return;
     std::fill(m_marked.begin(), m_marked.end(), uint8_t{0});
     int marked = 0;
-    for (int y = top; y < bottom && marked < tiles; ++y) {
+    for (int y = top; y < bottom && marked < unsure; ++y) {
         const uint8_t* now = source.Row(r.top + y) + static_cast<size_t>(r.left) * bytes;
         const uint8_t* held = m_pixels.Row(y);
-        if (std::memcmp(now, held, rowBytes) == 0)
-            continue;
-        for (int t = 0; t < tiles; ++t) {
-            const size_t at = t * tileBytes;
-            if (!m_marked[t] && !Same(now + at, held + at, std::min(tileBytes, rowBytes - at))) {
-                m_marked[t] = 1;
-                ++marked;
+        for (int t = 0; t < tiles;) {
+            if (!m_unsure[t]) {
+                ++t;
+                continue;
+            }
+            const int first = t;
+            while (t < tiles && m_unsure[t])
+                ++t;
+            const size_t from = first * tileBytes, to = std::min(t * tileBytes, rowBytes);
+            if (std::memcmp(now + from, held + from, to - from) == 0)
+                continue;
+            for (int u = first; u < t; ++u) {
+                const size_t at = u * tileBytes;
+                if (!m_marked[u] &&
+                    !Same(now + at, held + at, std::min(tileBytes, rowBytes - at))) {
+                    m_marked[u] = 1;
+                    ++marked;
+                }
             }
         }
     }
@@ -103,8 +148,8 @@ void Picture::TakeBand(const PixelBuffer& source, const RECT& r, int top,
     }
 }
 
-bool Picture::Take(const PixelBuffer& source, const PALETTEENTRY* palette, const RECT& region,
-                   std::vector<RECT>* changed) {
+bool Picture::Take(const PixelBuffer& source, const PALETTEENTRY* palette, const KnownFill* fill,
+                   const RECT& region, std::vector<RECT>* changed) {
     changed->clear();
     if (!RowsFit(source))
         return false;
@@ -113,14 +158,23 @@ bool Picture::Take(const PixelBuffer& source, const PALETTEENTRY* palette, const
                  std::min<LONG>(region.bottom, source.height)};
     if (r.left >= r.right || r.top >= r.bottom)
         return false;
+    const bool known = fill && fill->known && fill->drawn.Sized(source.width, source.height);
     if (!SameKind(source, palette, r)) {
         TakeAll(source, palette, r);
         changed->push_back(Whole());
-        return true;
+    } else {
+        const bool bothKnown = known && m_fill.known && m_fill.value == fill->value &&
+                               m_fill.drawn.SameSize(fill->drawn);
+        const int tiles = (m_pixels.width + kTileWidth - 1) / kTileWidth;
+        m_marked.resize(tiles);
+        m_unsure.resize(tiles);
+        for (int top = 0; top < m_pixels.height; top += kTileHeight)
+            TakeBand(source, r, top, bothKnown ? fill : nullptr, changed);
     }
-    m_marked.resize((m_pixels.width + kTileWidth - 1) / kTileWidth);
-    for (int top = 0; top < m_pixels.height; top += kTileHeight)
-        TakeBand(source, r, top, changed);
+    if (known)
+        m_fill = *fill;
+    else
+        m_fill.known = false;
     return true;
 }
 

@@ -58,7 +58,8 @@ struct State {
 };
 
 // Video (sdl_video.cpp).
-void Present(void* state, const PixelBuffer& primary, const PALETTEENTRY* palette);
+void Present(void* state, const PixelBuffer& primary, const PALETTEENTRY* palette,
+             const KnownFill* fill);
 void SetDisplayMode(void* state, int width, int height, int bits, bool fullScreen);
 void WindowChanged(void* state, int width, int height, bool visible);
 void ShowCursor(void* state, bool visible);

@@ -108,14 +108,15 @@ void Redraw(State& s) {
 }
 
 // Called at every write of the primary surface; what did not change is not shown again.
-void Present(void* state, const PixelBuffer& primary, const PALETTEENTRY* palette) {
+void Present(void* state, const PixelBuffer& primary, const PALETTEENTRY* palette,
+             const KnownFill* fill) {
     State& s = *static_cast<State*>(state);
     if (!s.windowActive)
         return;
     RECT region;
     if (!win32::ShownRegion(primary.width, primary.height, s.fullScreen, &region))
         return;
-    if (!s.picture.Take(primary, palette, region, &s.changed) || s.changed.empty() ||
+    if (!s.picture.Take(primary, palette, fill, region, &s.changed) || s.changed.empty() ||
         !MakeWindow(s))
         return;
     if (s.presenter->Show(s.picture, s.changed))

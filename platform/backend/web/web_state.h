@@ -38,7 +38,8 @@ struct State {
 State& S();
 
 // Video (web_video.cpp).
-void Present(void* state, const PixelBuffer& primary, const PALETTEENTRY* palette);
+void Present(void* state, const PixelBuffer& primary, const PALETTEENTRY* palette,
+             const KnownFill* fill);
 void SetDisplayMode(void* state, int width, int height, int bits, bool fullScreen);
 void WindowChanged(void* state, int width, int height, bool visible);
 void ShowCursor(void* state, bool visible);

@@ -61,8 +61,9 @@ void ToCanvasOrder(uint32_t* pixels, int count) {
 }
 
 // Takes the region as the picture; what changed of it goes to the canvas.
-bool Show(State& s, const PixelBuffer& source, const PALETTEENTRY* palette, const RECT& region) {
-    if (!s.picture.Take(source, palette, region, &s.changed))
+bool Show(State& s, const PixelBuffer& source, const PALETTEENTRY* palette, const KnownFill* fill,
+          const RECT& region) {
+    if (!s.picture.Take(source, palette, fill, region, &s.changed))
         return false;
     if (s.changed.empty())
         return true;
@@ -95,7 +96,8 @@ void Redraw(State& s) {
     web_draw_picture(s.box.x, s.box.y, s.box.width, s.box.height);
 }
 
-void Present(void* state, const PixelBuffer& primary, const PALETTEENTRY* palette) {
+void Present(void* state, const PixelBuffer& primary, const PALETTEENTRY* palette,
+             const KnownFill* fill) {
     State& s = *static_cast<State*>(state);
     if (!s.windowActive)
         return;
@@ -103,7 +105,7 @@ void Present(void* state, const PixelBuffer& primary, const PALETTEENTRY* palett
     if (!win32::ShownRegion(primary.width, primary.height, s.fullScreen, &region))
         return;
     const double start = emscripten_get_now();
-    if (!Show(s, primary, palette, region))
+    if (!Show(s, primary, palette, fill, region))
         return;
     s.presented = true;
     const double end = emscripten_get_now();
@@ -112,7 +114,7 @@ void Present(void* state, const PixelBuffer& primary, const PALETTEENTRY* palett
 }
 
 void ShowPicture(const PixelBuffer& picture, const PALETTEENTRY* palette) {
-    Show(S(), picture, palette, RECT{0, 0, picture.width, picture.height});
+    Show(S(), picture, palette, nullptr, RECT{0, 0, picture.width, picture.height});
 }
 
 void SetDisplayMode(void* state, int, int, int, bool fullScreen) {
