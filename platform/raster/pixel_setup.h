@@ -63,8 +63,9 @@ struct PixelSetup {
     // The pixels of the last constant colour the rasterizer drew, at each dither position:
     // the triangles of a draw, and the draws of one material, share one colour.
     struct ConstantPixels {
-        bool valid = false;
-        uint32_t rgb[3] = {};
+        // The colour's channels as given, bit for bit, and a word that stays non-zero until
+        // the first colour.
+        uint32_t color[4] = {0, 0, 0, ~0u};
         uint32_t pixel[4][4] = {}; // [y & 3][x & 3]
         // Each row over and over as 16-bit words, for eight pixels from any dither phase.
         uint16_t words[4][16] = {};
