@@ -43,16 +43,18 @@ public:
         uint64_t* words = m_bits.data() + at;
         uint64_t* const end = words + rows * stride;
         // Each map in a loop of its own: one that tested also on every row would cost the
-        // small triangles about as much as the marks.
+        // small triangles about as much as the marks. There is at least one row.
         if (also) {
-            for (uint64_t* alsoWords = also->m_bits.data() + at; words != end;
-                 words += stride, alsoWords += stride) {
+            uint64_t* alsoWords = also->m_bits.data() + at;
+            do {
                 *words |= bits;
                 *alsoWords |= bits;
-            }
+                alsoWords += stride;
+            } while ((words += stride) != end);
         } else {
-            for (; words != end; words += stride)
+            do
                 *words |= bits;
+            while ((words += stride) != end);
         }
     }
 
