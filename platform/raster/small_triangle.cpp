@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <type_traits>
 
 namespace plat::raster {
 
@@ -55,7 +56,8 @@ inline void Store(uint8_t* p, lanes::Bits v) {
 // lanes: the row walk's values, non-negative inside with the top-left rule's bias, divided
 // by kSubpixelScale and rounded down. Pixel centres lie whole pixels apart, so every value of
 // an edge differs from the one at the box's corner by a multiple of kSubpixelScale, and the
-// quotients keep the signs and step by whole numbers.
+// quotients keep the signs and step by whole numbers. The loops over the three are unrolled:
+// as arrays in memory the edges cost more than the rows they walk.
 struct Edges {
     lanes::Bits e[3];
 
@@ -63,9 +65,26 @@ struct Edges {
     lanes::Bits Outside() const {
         return lanes::srai_epi16(lanes::or_si128(lanes::or_si128(e[0], e[1]), e[2]), 15);
     }
+    // All lanes outside or in pastBox.
+    bool AllOutside(lanes::Bits pastBox) const {
+        return lanes::movemask_epi8(lanes::or_si128(Outside(), pastBox)) == 0xFFFF;
+    }
     void Step(const Edges& by) {
+#pragma GCC unroll 3
         for (int i = 0; i < 3; ++i)
             e[i] = lanes::add_epi16(e[i], by.e[i]);
+    }
+    void StepBack(const Edges& by) {
+#pragma GCC unroll 3
+        for (int i = 0; i < 3; ++i)
+            e[i] = lanes::sub_epi16(e[i], by.e[i]);
+    }
+    // n steps at once, wrapping as they would one at a time.
+    void Step(const Edges& by, int n) {
+        const lanes::Bits times = lanes::set1_epi16(static_cast<int16_t>(n));
+#pragma GCC unroll 3
+        for (int i = 0; i < 3; ++i)
+            e[i] = lanes::add_epi16(e[i], lanes::mullo_epi16(by.e[i], times));
     }
 };
 
@@ -269,11 +288,21 @@ template <ColorFormat F, DepthKind K, int kGroups>
         const EdgeSetup edges = MakeEdges(v0, v1, v2, box.left, box.top);
         // From byte x of the rows on, with e the edges of the top group; lanes in pastBox stay
         // as they were.
-        const auto drawColumn = [&](ptrdiff_t x, Edges e, auto zGroup, lanes::Bits pastBox) {
+        const auto drawColumn = [&](ptrdiff_t x, Edges e, auto zGroup, lanes::Bits pastBox,
+                                    auto trimmed) {
+            int drawnRows = rows;
+            if constexpr (decltype(trimmed)::value) {
+                // The last column of a wider box, whose bottom rows a particle's triangle often
+                // leaves empty: those cost only their edges, walked up from the last.
+                Edges bottom = e;
+                bottom.Step(edges.rowStep, rows - 1);
+                for (; drawnRows > 0 && bottom.AllOutside(pastBox); --drawnRows)
+                    bottom.StepBack(edges.rowStep);
+            }
             uint8_t* c = color + x;
             uint8_t* d = kDepth ? depth + x : nullptr;
             ptrdiff_t colorRow = firstColorRow;
-            for (int row = rows; row > 0; --row) {
+            for (int row = drawnRows; row > 0; --row) {
                 const lanes::Bits written =
                     depthGroup.Test(d, zGroup.Words(), lanes::or_si128(e.Outside(), pastBox));
                 // The stored pixels with the bits in which the colour differs flipped where
@@ -293,14 +322,15 @@ template <ColorFormat F, DepthKind K, int kGroups>
         };
         Edges e = edges.values;
         for (int group = 0; group < count - 1; ++group) {
-            drawColumn(group * kLanes * 2, e, z, lanes::setzero_si128());
+            drawColumn(group * kLanes * 2, e, z, lanes::setzero_si128(), std::false_type{});
             e.Step(edges.groupStep);
             z.NextGroup();
         }
         // Lanes past the box lie outside the triangle or the scissor.
         drawColumn((count - 1) * kLanes * 2, e, z,
                    lanes::loadu_si128(reinterpret_cast<const lanes::Bits*>(
-                       kPastLanes + 7 - (width - 1 - (count - 1) * kLanes))));
+                       kPastLanes + 7 - (width - 1 - (count - 1) * kLanes))),
+                   std::bool_constant<kGroups != 1>{});
     };
 
     if constexpr (!kDepth) {
