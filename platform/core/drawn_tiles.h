@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -26,38 +27,34 @@ public:
     // Marks the tiles of the pixels left <= x <= right, top <= y <= bottom, inside the buffer,
     // and the same tiles in also (null for none), a map of a buffer of the same size: the
     // marks are worked out once for both. Inline: every triangle marks its box.
-    void Mark(int left, int top, int right, int bottom, DrawnTiles* also = nullptr) {
+    [[gnu::always_inline]] void Mark(int left, int top, int right, int bottom,
+                                     DrawnTiles* also = nullptr) {
         const unsigned first = static_cast<unsigned>(left) / kWidth;
         const unsigned last = static_cast<unsigned>(right) / kWidth;
         const unsigned firstRow = static_cast<unsigned>(top) / kHeight;
         const unsigned rows = static_cast<unsigned>(bottom) / kHeight - firstRow + 1;
-        const size_t at = static_cast<size_t>(firstRow) * m_words;
-        uint64_t* words = m_bits.data() + at;
-        uint64_t* alsoWords = also ? also->m_bits.data() + at : nullptr;
-        const auto set = [&](unsigned word, uint64_t bits) {
-            words[word] |= bits;
-            if (alsoWords)
-                alsoWords[word] |= bits;
-        };
-        const auto nextRow = [&] {
-            words += m_words;
-            if (alsoWords)
-                alsoWords += m_words;
-        };
         // A box inside one word, as a triangle's nearly always is, sets the same bits on
-        // every row.
-        if (first / 64 == last / 64) {
-            const uint64_t bits = (~uint64_t{0} >> (63 - last % 64)) & (~uint64_t{0} << first % 64);
-            for (unsigned row = 0; row < rows; ++row, nextRow())
-                set(first / 64, bits);
-            return;
-        }
-        for (unsigned row = 0; row < rows; ++row, nextRow()) {
-            for (unsigned word = first / 64; word <= last / 64; ++word) {
-                const unsigned from = word == first / 64 ? first % 64 : 0;
-                const unsigned to = word == last / 64 ? last % 64 : 63;
-                set(word, (~uint64_t{0} >> (63 - to)) & (~uint64_t{0} << from));
-            }
+        // every row; the others take the loop over words, out of line.
+        if (first / 64 != last / 64)
+            return MarkWords(first, last, firstRow, rows, also);
+        const uint64_t bits = (~uint64_t{0} >> (63 - last % 64)) & (~uint64_t{0} << first % 64);
+        const size_t at = static_cast<size_t>(firstRow) * m_words + first / 64;
+        const ptrdiff_t stride = m_words;
+        uint64_t* words = m_bits.data() + at;
+        uint64_t* const end = words + rows * stride;
+        // Each map in a loop of its own: one that tested also on every row would cost the
+        // small triangles about as much as the marks. There is at least one row.
+        if (also) {
+            uint64_t* alsoWords = also->m_bits.data() + at;
+            do {
+                *words |= bits;
+                *alsoWords |= bits;
+                alsoWords += stride;
+            } while ((words += stride) != end);
+        } else {
+            do
+                *words |= bits;
+            while ((words += stride) != end);
         }
     }
 
@@ -97,6 +94,27 @@ public:
     }
 
 private:
+    // Mark for boxes across words: tile columns first to last of the rows rows of tiles from
+    // firstRow on.
+    [[gnu::noinline]] void MarkWords(unsigned first, unsigned last, unsigned firstRow,
+                                     unsigned rows, DrawnTiles* also) {
+        const size_t at = static_cast<size_t>(firstRow) * m_words;
+        uint64_t* words = m_bits.data() + at;
+        uint64_t* alsoWords = also ? also->m_bits.data() + at : nullptr;
+        for (unsigned row = 0; row < rows; ++row, words += m_words) {
+            for (unsigned word = first / 64; word <= last / 64; ++word) {
+                const unsigned from = word == first / 64 ? first % 64 : 0;
+                const unsigned to = word == last / 64 ? last % 64 : 63;
+                const uint64_t bits = (~uint64_t{0} >> (63 - to)) & (~uint64_t{0} << from);
+                words[word] |= bits;
+                if (alsoWords)
+                    alsoWords[word] |= bits;
+            }
+            if (alsoWords)
+                alsoWords += m_words;
+        }
+    }
+
     static int Columns(int width) { return (width + kWidth - 1) / kWidth; }
     static int Rows(int height) { return (height + kHeight - 1) / kHeight; }
 

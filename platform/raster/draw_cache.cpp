@@ -14,8 +14,7 @@ const PixelSetup* DrawCache::Pixels(const State& state, const Targets& targets) 
         m_drawable = PreparePixels(state, targets, m_pixels);
     }
     m_unchecked &= ~(kPixelStateChanged | kTargetsChanged);
-    m_pixels.colorDrawn = targets.color->Drawn();
-    m_pixels.depthDrawn = targets.depth ? targets.depth->Drawn() : nullptr;
+    SetDrawn(m_pixels, targets.color->Drawn(), targets.depth ? targets.depth->Drawn() : nullptr);
     return m_drawable ? &m_pixels : nullptr;
 }
 

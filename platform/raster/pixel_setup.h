@@ -53,15 +53,19 @@ struct PixelSetup {
     bool magnifyLinear = false;
     Scissor scissor{};
     SmallTriangleFunction smallTriangles = nullptr; // null: every triangle takes the rows
-    // The tiles to mark where triangles write, or null: the targets' while their fill is known.
+    // The tiles to mark where triangles write, or null: the targets' while their fill is known
+    // (SetDrawn). The depth buffer's map, when of the colour buffer's size as it nearly always
+    // is, takes the same marks at once (depthAlong), else marks of its own (depthApart).
     DrawnTiles* colorDrawn = nullptr;
-    DrawnTiles* depthDrawn = nullptr;
+    DrawnTiles* depthAlong = nullptr;
+    DrawnTiles* depthApart = nullptr;
 
     // The pixels of the last constant colour the rasterizer drew, at each dither position:
     // the triangles of a draw, and the draws of one material, share one colour.
     struct ConstantPixels {
-        bool valid = false;
-        uint32_t rgb[3] = {};
+        // The colour's channels as given, bit for bit, and a word that stays non-zero until
+        // the first colour.
+        uint32_t color[4] = {0, 0, 0, ~0u};
         uint32_t pixel[4][4] = {}; // [y & 3][x & 3]
         // Each row over and over as 16-bit words, for eight pixels from any dither phase.
         uint16_t words[4][16] = {};
@@ -69,17 +73,21 @@ struct PixelSetup {
     mutable ConstantPixels constantPixels;
 };
 
+// The maps of the tiles drawn in the targets, either null where their fill is not known.
+inline void SetDrawn(PixelSetup& s, DrawnTiles* color, DrawnTiles* depth) {
+    const bool along = color && depth && color->SameSize(*depth);
+    s.colorDrawn = color;
+    s.depthAlong = along ? depth : nullptr;
+    s.depthApart = along ? nullptr : depth;
+}
+
 // Marks a triangle's box (inside the scissor) as drawn in the maps that the targets' known
-// fills keep, before it is drawn.
-inline void MarkDrawn(const PixelSetup& s, const PixelBox& box) {
-    if (s.colorDrawn && s.depthDrawn && s.colorDrawn->SameSize(*s.depthDrawn)) {
-        s.colorDrawn->Mark(box.left, box.top, box.right, box.bottom, s.depthDrawn);
-        return;
-    }
+// fills keep. Inline, with the marks, for the small triangles.
+[[gnu::always_inline]] inline void MarkDrawn(const PixelSetup& s, const PixelBox& box) {
     if (s.colorDrawn)
-        s.colorDrawn->Mark(box.left, box.top, box.right, box.bottom);
-    if (s.depthDrawn)
-        s.depthDrawn->Mark(box.left, box.top, box.right, box.bottom);
+        s.colorDrawn->Mark(box.left, box.top, box.right, box.bottom, s.depthAlong);
+    if (s.depthApart)
+        s.depthApart->Mark(box.left, box.top, box.right, box.bottom);
 }
 
 // Fills setup for a draw; false when nothing can be drawn.

@@ -95,13 +95,17 @@ private:
     lanes::Doubles m_inverseDet, m_origin;
 };
 
-// Depth in units of a buffer whose largest value is max, with kDepthFractionBits fraction
-// bits, offset by one half so that truncation rounds.
+// A vertex's depth in units of a buffer whose largest value is max, offset by one half so
+// that truncation rounds.
+inline double DepthUnits(const ScreenVertex& v, uint32_t max) {
+    return v.z * static_cast<double>(max) + 0.5;
+}
+
+// Depth in those units with kDepthFractionBits fraction bits.
 inline FixedPlane DepthPlane(const PlaneBuilder& pb, const ScreenVertex& v0, const ScreenVertex& v1,
                              const ScreenVertex& v2, uint32_t max) {
     constexpr double kScale = static_cast<double>(int64_t{1} << kDepthFractionBits);
-    const double m = max;
-    return pb.Fixed(v0.z * m + 0.5, v1.z * m + 0.5, v2.z * m + 0.5, kScale);
+    return pb.Fixed(DepthUnits(v0, max), DepthUnits(v1, max), DepthUnits(v2, max), kScale);
 }
 
 } // namespace plat::raster

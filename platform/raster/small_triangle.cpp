@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <type_traits>
 
 namespace plat::raster {
 
@@ -55,7 +56,8 @@ inline void Store(uint8_t* p, lanes::Bits v) {
 // lanes: the row walk's values, non-negative inside with the top-left rule's bias, divided
 // by kSubpixelScale and rounded down. Pixel centres lie whole pixels apart, so every value of
 // an edge differs from the one at the box's corner by a multiple of kSubpixelScale, and the
-// quotients keep the signs and step by whole numbers.
+// quotients keep the signs and step by whole numbers. The loops over the three are unrolled:
+// as arrays in memory the edges cost more than the rows they walk.
 struct Edges {
     lanes::Bits e[3];
 
@@ -63,9 +65,26 @@ struct Edges {
     lanes::Bits Outside() const {
         return lanes::srai_epi16(lanes::or_si128(lanes::or_si128(e[0], e[1]), e[2]), 15);
     }
+    // All lanes outside or in pastBox.
+    bool AllOutside(lanes::Bits pastBox) const {
+        return lanes::movemask_epi8(lanes::or_si128(Outside(), pastBox)) == 0xFFFF;
+    }
     void Step(const Edges& by) {
+#pragma GCC unroll 3
         for (int i = 0; i < 3; ++i)
             e[i] = lanes::add_epi16(e[i], by.e[i]);
+    }
+    void StepBack(const Edges& by) {
+#pragma GCC unroll 3
+        for (int i = 0; i < 3; ++i)
+            e[i] = lanes::sub_epi16(e[i], by.e[i]);
+    }
+    // n steps at once, wrapping as they would one at a time.
+    void Step(const Edges& by, int n) {
+        const lanes::Bits times = lanes::set1_epi16(static_cast<int16_t>(n));
+#pragma GCC unroll 3
+        for (int i = 0; i < 3; ++i)
+            e[i] = lanes::add_epi16(e[i], lanes::mullo_epi16(by.e[i], times));
     }
 };
 
@@ -141,28 +160,63 @@ inline EdgeSetup MakeEdges(const ScreenVertex& v0, const ScreenVertex& v1, const
     return out;
 }
 
+// The largest depth of a whole 16-bit word, which the path takes as a constant.
+constexpr uint32_t kWordMax = 0xFFFF;
+
 // Depth values of the box at most this far above a reference of whole units below them all
 // take 32-bit lanes of their distance from it, whose units a logical shift gives.
 constexpr int64_t kDepthSpread = int64_t{1} << 32;
 constexpr int64_t kDepthFraction = (int64_t{1} << kDepthFractionBits) - 1;
 
-// Which of the lanes not outside pass the depth test against zp (and writes their depth),
-// from the depths of a group less the reference.
+// The depth words of a column's groups, from its top group down, and of the next column's:
+// a plane's, stepped in 32-bit lanes of its distance from the reference.
+class SlopedDepth {
+public:
+    SlopedDepth(const FixedPlane& z, int64_t reference)
+        : m_z(Ramp(static_cast<int32_t>(z.base - reference), static_cast<int32_t>(z.dx))),
+          m_rowStep(lanes::set1_epi32(static_cast<int32_t>(z.dy))),
+          m_groupStep(lanes::set1_epi32(static_cast<int32_t>(kLanes * z.dx))),
+          m_reference(lanes::set1_epi16(static_cast<int16_t>(reference >> kDepthFractionBits))) {}
+
+    lanes::Bits Words() const {
+        return lanes::add_epi16(lanes::packs_epi32(lanes::srli_epi32(m_z.lo, kDepthFractionBits),
+                                                   lanes::srli_epi32(m_z.hi, kDepthFractionBits)),
+                                m_reference);
+    }
+    void NextRow() { m_z = Add(m_z, m_rowStep); }
+    void NextGroup() { m_z = Add(m_z, m_groupStep); }
+
+private:
+    Lanes m_z;
+    lanes::Bits m_rowStep, m_groupStep, m_reference;
+};
+
+// One depth all over the box: the plane of three vertices of one depth, as the particles
+// facing the viewer have, is flat.
+class FlatDepth {
+public:
+    explicit FlatDepth(int word) : m_word(lanes::set1_epi16(static_cast<int16_t>(word))) {}
+
+    lanes::Bits Words() const { return m_word; }
+    void NextRow() {}
+    void NextGroup() {}
+
+private:
+    lanes::Bits m_word;
+};
+
+// Which of the lanes not outside pass the depth test of their words value against zp (and
+// write them).
 template <DepthKind K> class DepthGroup {
 public:
-    DepthGroup(const PixelSetup& s, int64_t reference)
-        : m_reference(lanes::set1_epi16(static_cast<int16_t>(reference >> kDepthFractionBits))),
-          m_write(s.depthWrite), m_nearer(All(s.depthPass & 1)), m_equal(All(s.depthPass & 2)),
+    explicit DepthGroup(const PixelSetup& s)
+        : m_write(s.depthWrite), m_nearer(All(s.depthPass & 1)), m_equal(All(s.depthPass & 2)),
           m_farther(All(s.depthPass & 4)) {}
 
-    lanes::Bits Test(uint8_t* zp, const Lanes& z, lanes::Bits outside) const {
+    lanes::Bits Test(uint8_t* zp, lanes::Bits value, lanes::Bits outside) const {
         if constexpr (K == DepthKind::None) {
             return lanes::andnot_si128(outside, lanes::set1_epi16(-1));
         } else {
-            const lanes::Bits value =
-                lanes::add_epi16(lanes::packs_epi32(lanes::srli_epi32(z.lo, kDepthFractionBits),
-                                                    lanes::srli_epi32(z.hi, kDepthFractionBits)),
-                                 m_reference);
             const lanes::Bits stored = Load(zp);
             // Unsigned words: the saturated difference is zero where the first is not greater.
             const lanes::Bits zero = lanes::setzero_si128();
@@ -194,20 +248,17 @@ public:
 private:
     static lanes::Bits All(bool on) { return lanes::set1_epi16(on ? -1 : 0); }
 
-    lanes::Bits m_reference;
     bool m_write;
     lanes::Bits m_nearer, m_equal, m_farther;
 };
 
-// The largest depth of a whole 16-bit word, which the path takes as a constant.
-constexpr uint32_t kWordMax = 0xFFFF;
-
 // Words 7 - n to 14 - n: all ones in the lanes past n.
 constexpr int16_t kPastLanes[15] = {0, 0, 0, 0, 0, 0, 0, 0, -1, -1, -1, -1, -1, -1, -1};
 
-// The box's rows in groups of eight pixels, kGroups of them (0: groups) from its left.
+// The box's rows in groups of eight pixels, kGroups of them (0: groups) from its left; false,
+// with nothing drawn, for a triangle this path does not take.
 template <ColorFormat F, DepthKind K, int kGroups>
-[[gnu::always_inline]] inline void DrawGroups(const PixelSetup& s, const ScreenVertex& v0,
+[[gnu::always_inline]] inline bool DrawGroups(const PixelSetup& s, const ScreenVertex& v0,
                                               const ScreenVertex& v1, const ScreenVertex& v2,
                                               const PixelBox& box) {
     constexpr bool kDepth = K != DepthKind::None;
@@ -215,65 +266,94 @@ template <ColorFormat F, DepthKind K, int kGroups>
     const int count = kGroups != 0 ? kGroups : (width + kLanes - 1) / kLanes;
     const int rowEnd = kDepth ? std::min(s.color->width, s.depth->width) : s.color->width;
     if (box.left + count * kLanes > rowEnd)
-        return RasterizeRows(s, v0, v1, v2, box);
-    FixedPlane z{0, 0, 0};
-    int64_t reference = 0;
-    if constexpr (kDepth) {
-        z = DepthPlane(PlaneBuilder(v0, v1, v2, box.left, box.top), v0, v1, v2, kWordMax);
-        const PlaneExtremes range = ExtremesOver(z, width - 1, box.bottom - box.top);
-        reference = range.low & ~kDepthFraction;
-        if (!DepthInRange(range, kWordMax) || range.high - reference >= kDepthSpread)
-            return RasterizeRows(s, v0, v1, v2, box);
-    }
+        return false;
 
-    MarkDrawn(s, box);
-    ConstantPixels<F>(s, v0.diffuse);
     // The colours of a row from the dither phase of the box's left on, and the row of them for
     // the current row as a byte offset, wrapping after the four.
     const uint8_t* repeated =
         reinterpret_cast<const uint8_t*>(s.constantPixels.words[0] + (box.left & 3));
     constexpr int kColorRowBytes = sizeof s.constantPixels.words[0];
     constexpr int kColorRowsBytes = sizeof s.constantPixels.words;
-    ptrdiff_t colorRow = (box.top & 3) * kColorRowBytes;
-
-    const EdgeSetup edges = MakeEdges(v0, v1, v2, box.left, box.top);
-    Edges rowEdges = edges.values;
-    // The depth at the group from the box's corner less the reference, wrapping at 32 bits.
-    Lanes rowDepth = Ramp(static_cast<int32_t>(z.base - reference), static_cast<int32_t>(z.dx));
-    const lanes::Bits depthRowStep = lanes::set1_epi32(static_cast<int32_t>(z.dy));
-    const DepthGroup<K> depthGroup(s, reference);
+    const ptrdiff_t firstColorRow = (box.top & 3) * kColorRowBytes;
+    const int rows = box.bottom - box.top + 1;
     const ptrdiff_t colorPitch = s.color->pitch, depthPitch = kDepth ? s.depth->pitch : 0;
-    uint8_t* color = s.color->Row(box.top) + box.left * 2;
-    uint8_t* depth = kDepth ? s.depth->Row(box.top) + box.left * 2 : nullptr;
-    // Lanes past the box lie outside the triangle or the scissor: written back as they were.
-    const lanes::Bits pastLastBox = lanes::loadu_si128(
-        reinterpret_cast<const lanes::Bits*>(kPastLanes + 7 - (width - 1 - (count - 1) * kLanes)));
+    uint8_t* const color = s.color->Row(box.top) + box.left * 2;
+    uint8_t* const depth = kDepth ? s.depth->Row(box.top) + box.left * 2 : nullptr;
+    const DepthGroup<K> depthGroup(s);
 
-    // The eight pixels from byte x of the current rows, of which those in pastBox stay.
-    const auto drawGroup = [&](const Edges& e, const Lanes& zGroup, int x, lanes::Bits pastBox,
-                               lanes::Bits colors) {
-        const lanes::Bits written = depthGroup.Test(kDepth ? depth + x : nullptr, zGroup,
-                                                    lanes::or_si128(e.Outside(), pastBox));
-        Store(color + x, Select(written, colors, Load(color + x)));
-    };
-    const lanes::Bits depthGroupStep = lanes::set1_epi32(static_cast<int32_t>(kLanes * z.dx));
-    for (int row = box.bottom - box.top + 1; row > 0; --row) {
-        const lanes::Bits colors = Load(repeated + colorRow);
-        Edges e = rowEdges;
-        Lanes zGroup = rowDepth;
+    // The box a column of groups at a time, from its left, with z the depths of the first
+    // column's top group: for the few groups across a particle's box, the rows' values then
+    // stay in registers.
+    const auto drawColumns = [&](auto z) {
+        const EdgeSetup edges = MakeEdges(v0, v1, v2, box.left, box.top);
+        // From byte x of the rows on, with e the edges of the top group; lanes in pastBox stay
+        // as they were.
+        const auto drawColumn = [&](ptrdiff_t x, Edges e, auto zGroup, lanes::Bits pastBox,
+                                    auto trimmed) {
+            int drawnRows = rows;
+            if constexpr (decltype(trimmed)::value) {
+                // The last column of a wider box, whose bottom rows a particle's triangle often
+                // leaves empty: those cost only their edges, walked up from the last.
+                Edges bottom = e;
+                bottom.Step(edges.rowStep, rows - 1);
+                for (; drawnRows > 0 && bottom.AllOutside(pastBox); --drawnRows)
+                    bottom.StepBack(edges.rowStep);
+            }
+            uint8_t* c = color + x;
+            uint8_t* d = kDepth ? depth + x : nullptr;
+            ptrdiff_t colorRow = firstColorRow;
+            for (int row = drawnRows; row > 0; --row) {
+                const lanes::Bits written =
+                    depthGroup.Test(d, zGroup.Words(), lanes::or_si128(e.Outside(), pastBox));
+                // The stored pixels with the bits in which the colour differs flipped where
+                // written.
+                const lanes::Bits stored = Load(c);
+                Store(c, lanes::xor_si128(
+                             stored,
+                             lanes::and_si128(lanes::xor_si128(Load(repeated + colorRow), stored),
+                                              written)));
+                e.Step(edges.rowStep);
+                zGroup.NextRow();
+                c += colorPitch;
+                if constexpr (kDepth)
+                    d += depthPitch;
+                colorRow = (colorRow + kColorRowBytes) & (kColorRowsBytes - 1);
+            }
+        };
+        Edges e = edges.values;
         for (int group = 0; group < count - 1; ++group) {
-            drawGroup(e, zGroup, group * kLanes * 2, lanes::setzero_si128(), colors);
+            drawColumn(group * kLanes * 2, e, z, lanes::setzero_si128(), std::false_type{});
             e.Step(edges.groupStep);
-            zGroup = Add(zGroup, depthGroupStep);
+            z.NextGroup();
         }
-        drawGroup(e, zGroup, (count - 1) * kLanes * 2, pastLastBox, colors);
-        rowEdges.Step(edges.rowStep);
-        rowDepth = Add(rowDepth, depthRowStep);
-        color += colorPitch;
-        if constexpr (kDepth)
-            depth += depthPitch;
-        colorRow = (colorRow + kColorRowBytes) & (kColorRowsBytes - 1);
+        // Lanes past the box lie outside the triangle or the scissor.
+        drawColumn((count - 1) * kLanes * 2, e, z,
+                   lanes::loadu_si128(reinterpret_cast<const lanes::Bits*>(
+                       kPastLanes + 7 - (width - 1 - (count - 1) * kLanes))),
+                   std::bool_constant<kGroups != 1>{});
+    };
+
+    if constexpr (!kDepth) {
+        // The words go unused.
+        drawColumns(FlatDepth(0));
+    } else if (v0.z == v1.z && v1.z == v2.z) {
+        // Solving the plane would give steps of zero and a base of the depth's units times
+        // 1 << kDepthFractionBits, in range when these are, whose whole units truncation
+        // gives. NaN takes the row walk.
+        const double units = DepthUnits(v0, kWordMax);
+        if (!(units >= 0 && units < kWordMax + 1.0))
+            return false;
+        drawColumns(FlatDepth(static_cast<int>(units)));
+    } else {
+        const FixedPlane z =
+            DepthPlane(PlaneBuilder(v0, v1, v2, box.left, box.top), v0, v1, v2, kWordMax);
+        const PlaneExtremes range = ExtremesOver(z, width - 1, box.bottom - box.top);
+        const int64_t reference = range.low & ~kDepthFraction;
+        if (!DepthInRange(range, kWordMax) || range.high - reference >= kDepthSpread)
+            return false;
+        drawColumns(SlopedDepth(z, reference));
     }
+    return true;
 }
 
 template <ColorFormat F, DepthKind K>
@@ -285,15 +365,19 @@ void DrawSmall(const PixelSetup& s, const ScreenVertex& v0, const ScreenVertex& 
         return;
     if (Wider(bounds, kSmallTriangleExtent) || !SameDiffuse(v0, v1, v2))
         return RasterizeRows(s, v0, v1, v2, box);
+    // Ahead of the checks that may yet hand the triangle to the row walk, which then finds the
+    // colour's pixels in place.
+    ConstantPixels<F>(s, v0.diffuse);
     // The particles' boxes, one or two groups across, take loops made for them.
-    switch ((box.right - box.left + kLanes) / kLanes) {
-    case 1:
-        return DrawGroups<F, K, 1>(s, v0, v1, v2, box);
-    case 2:
-        return DrawGroups<F, K, 2>(s, v0, v1, v2, box);
-    default:
-        return DrawGroups<F, K, 0>(s, v0, v1, v2, box);
-    }
+    const int groups = (box.right - box.left + kLanes) / kLanes;
+    const bool drawn = groups == 1   ? DrawGroups<F, K, 1>(s, v0, v1, v2, box)
+                       : groups == 2 ? DrawGroups<F, K, 2>(s, v0, v1, v2, box)
+                                     : DrawGroups<F, K, 0>(s, v0, v1, v2, box);
+    // The marks after the pixels, once most of the set-up is no longer needed.
+    if (drawn)
+        MarkDrawn(s, box);
+    else
+        RasterizeRows(s, v0, v1, v2, box);
 }
 
 template <ColorFormat F> SmallTriangleFunction ForDepth(const PixelSetup& s) {

@@ -164,7 +164,7 @@ TEST_F(RasterTest, SmallTrianglesWithDepthAtTheEndsOfTheRangeMatchTheReference) 
 // for bit: every depth function with and without depth writes, and no depth buffer, in both
 // 16-bit formats, with triangles wider than one group, cut by a viewport inside the buffer,
 // reaching the buffer's last pixels or with depths far apart, where the path hands them back,
-// and as large as it takes.
+// as large as it takes, and of one depth.
 TEST_F(RasterTest, SmallTrianglePathMatchesTheRowWalk) {
     constexpr int kWidth = 45, kHeight = 37;
     struct Config {
@@ -265,6 +265,25 @@ TEST_F(RasterTest, SmallTrianglePathMatchesTheRowWalk) {
                 }
                 draw(v);
             }
+        // Particles facing the viewer, one depth at the three vertices: anywhere in the range,
+        // at its ends and just past them, where the path hands them back.
+        const float ends[] = {0.0f, -4e-6f, -1e-5f, 1.0f, 1.0f + 4e-6f, 1.0f + 1e-5f};
+        for (int t = 0; t < 300; ++t) {
+            plat::raster::ScreenVertex v[3] = {};
+            const int extent = 1 + random.Next(24 * 16);
+            const int x = random.Next((kWidth + 8) * 16) - 4 * 16;
+            const int y = random.Next((kHeight + 8) * 16) - 4 * 16;
+            const float z = t % 3 == 0 ? ends[random.Next(6)]
+                                       : static_cast<float>(random.Next(1 << 16)) / 65536.0f;
+            for (auto& vertex : v) {
+                vertex.x = x + random.Next(extent);
+                vertex.y = y + random.Next(extent);
+                vertex.z = z;
+                vertex.oow = 1;
+                std::fill(vertex.diffuse, vertex.diffuse + 3, 0.25f);
+            }
+            draw(v);
+        }
         const std::string name = FormatName(c.format) + (c.depth ? " func " : " no depth") +
                                  (c.depth ? std::to_string(c.func) : "") +
                                  (c.write ? "" : " no writes") + " viewport x " +
