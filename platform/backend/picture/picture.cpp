@@ -46,6 +46,21 @@ bool AnyColumn(const std::vector<uint64_t>& columns, int x0, int x1) {
     return false;
 }
 
+// Calls f(first, end) for each run first <= t < end of set flags.
+template <class F> void ForEachRun(const std::vector<uint8_t>& flags, F f) {
+    const int count = static_cast<int>(flags.size());
+    for (int t = 0; t < count;) {
+        if (!flags[t]) {
+            ++t;
+            continue;
+        }
+        const int first = t;
+        while (t < count && flags[t])
+            ++t;
+        f(first, t);
+    }
+}
+
 } // namespace
 
 bool Picture::SameKind(const PixelBuffer& source, const PALETTEENTRY* palette,
@@ -99,7 +114,6 @@ void Picture::TakeBand(const PixelBuffer& source, const RECT& r, int top, const 
     const int bytes = BytesPerPixel(m_pixels.format);
     const size_t rowBytes = static_cast<size_t>(m_pixels.width) * bytes;
     const size_t tileBytes = static_cast<size_t>(kTileWidth) * bytes;
-    const int tiles = static_cast<int>(m_marked.size());
     const int bottom = std::min(top + kTileHeight, m_pixels.height);
     const int unsure = MayDiffer(r, top, bottom, fill);
     if (unsure == 0)
@@ -109,18 +123,11 @@ void Picture::TakeBand(const PixelBuffer& source, const RECT& r, int top, const 
     for (int y = top; y < bottom && marked < unsure; ++y) {
         const uint8_t* now = source.Row(r.top + y) + static_cast<size_t>(r.left) * bytes;
         const uint8_t* held = m_pixels.Row(y);
-        for (int t = 0; t < tiles;) {
-            if (!m_unsure[t]) {
-                ++t;
-                continue;
-            }
-            const int first = t;
-            while (t < tiles && m_unsure[t])
-                ++t;
-            const size_t from = first * tileBytes, to = std::min(t * tileBytes, rowBytes);
+        ForEachRun(m_unsure, [&](int first, int end) {
+            const size_t from = first * tileBytes, to = std::min(end * tileBytes, rowBytes);
             if (std::memcmp(now + from, held + from, to - from) == 0)
-                continue;
-            for (int u = first; u < t; ++u) {
+                return;
+            for (int u = first; u < end; ++u) {
                 const size_t at = u * tileBytes;
                 if (!m_marked[u] &&
                     !Same(now + at, held + at, std::min(tileBytes, rowBytes - at))) {
@@ -128,24 +135,17 @@ void Picture::TakeBand(const PixelBuffer& source, const RECT& r, int top, const 
                     ++marked;
                 }
             }
-        }
+        });
     }
-    for (int t = 0; t < tiles;) {
-        if (!m_marked[t]) {
-            ++t;
-            continue;
-        }
-        const int first = t;
-        while (t < tiles && m_marked[t])
-            ++t;
+    ForEachRun(m_marked, [&](int first, int end) {
         const int left = first * kTileWidth;
-        const int right = std::min(t * kTileWidth, m_pixels.width);
+        const int right = std::min(end * kTileWidth, m_pixels.width);
         for (int y = top; y < bottom; ++y)
             std::memcpy(m_pixels.Row(y) + static_cast<size_t>(left) * bytes,
                         source.Row(r.top + y) + static_cast<size_t>(r.left + left) * bytes,
                         static_cast<size_t>(right - left) * bytes);
         changed->push_back(RECT{left, top, right, bottom});
-    }
+    });
 }
 
 bool Picture::Take(const PixelBuffer& source, const PALETTEENTRY* palette, const KnownFill* fill,
