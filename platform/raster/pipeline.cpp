@@ -2,22 +2,18 @@
 // before), then each triangle in turn.
 #include "platform/raster/draw_cache.h"
 #include "platform/raster/raster.h"
-#include "platform/raster/repeat_draw.h"
 #include "platform/raster/triangle_stage.h"
 
 #include <optional>
 
 namespace plat::raster {
 
-Pipeline::Pipeline()
-    : m_cache(std::make_unique<DrawCache>()), m_last(std::make_unique<RepeatDraw>()) {}
+Pipeline::Pipeline() : m_cache(std::make_unique<DrawCache>()) {}
 Pipeline::~Pipeline() = default;
 
 // FIXME: D3DFILL_POINT and D3DFILL_WIREFRAME draw solid triangles.
-bool Pipeline::Draw(const State& state, const Surfaces& surfaces, const Primitive& primitive,
-                    uint32_t changes) {
-    if (m_last->Repeats(surfaces, primitive, changes))
-        return false;
+void Pipeline::CarryOut(const State& state, const Surfaces& surfaces, const Primitive& primitive,
+                        uint32_t changes) {
     // The Z-buffer may be another device's too, and the texture may be the target itself: the
     // write counts tell the next draw whether anyone else wrote them since this one.
     SurfaceWrite color(*surfaces.color);
@@ -25,18 +21,18 @@ bool Pipeline::Draw(const State& state, const Surfaces& surfaces, const Primitiv
     if (surfaces.depth)
         depth.emplace(*surfaces.depth);
     const Targets targets{&color, depth ? &*depth : nullptr, surfaces.texture};
-    m_last->Take(targets);
+    m_last.Take(targets);
     m_cache->Changed(changes);
     if (primitive.vertexCount == 0)
-        return true;
+        return;
     const PixelSetup* pixels = m_cache->Pixels(state, targets);
     if (!pixels)
-        return true;
+        return;
     const VertexSetup& vertices = m_cache->Vertices(state, primitive.vertexFormat);
     const TriangleSetup& triangles = m_cache->Triangles();
 
     // The particles of a burst: one object drawn again and again, moved.
-    if (m_cache->MovedOnly() && m_last->KeptGeometry()) {
+    if (m_cache->MovedOnly() && m_last.KeptGeometry()) {
         MoveVertices(vertices, m_linear.data(), primitive.vertexCount, m_vertices.data());
     } else {
         m_vertices.resize(primitive.vertexCount);
@@ -54,8 +50,7 @@ bool Pipeline::Draw(const State& state, const Surfaces& surfaces, const Primitiv
         for (DWORD i = 0; i + 3 <= primitive.vertexCount; i += 3)
             DrawTriangle(triangles, *pixels, v[i], v[i + 1], v[i + 2]);
     }
-    m_last->Remember(primitive);
-    return true;
+    m_last.Remember(primitive);
 }
 
 } // namespace plat::raster

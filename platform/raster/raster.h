@@ -13,15 +13,17 @@
 //                               triangle_bounds, pixel_pack, texture_sampler; small_triangle
 //                               for the particles' few-pixel triangles
 //   clears    clear             colour and depth, and what is known of their fills
-// Limits and precisions are in raster_config.h; same_bytes.h compares the caches' inputs.
+// What a draw takes is in draw_input.h, limits and precisions in raster_config.h; same_bytes.h
+// compares the caches' inputs.
 #pragma once
 
 #include <d3d.h>
 
 #include "platform/core/pixels.h"
-#include "platform/core/surface_write.h"
 #include "platform/raster/clip_vertex.h"
+#include "platform/raster/draw_input.h"
 #include "platform/raster/raster_config.h"
+#include "platform/raster/repeat_draw.h"
 #include "platform/raster/vector_math.h"
 
 #include <cstdint>
@@ -30,82 +32,11 @@
 
 namespace plat::raster {
 
-// Everything a draw depends on, as the front-end keeps it.
-struct State {
-    DWORD renderState[kRenderStateSlots];                           // by D3DRENDERSTATETYPE
-    DWORD textureStage[kMaxTextureStages][kTextureStageStateSlots]; // by D3DTEXTURESTAGESTATETYPE
-    D3DMATRIX world;
-    D3DMATRIX view;
-    D3DMATRIX projection;
-    D3DVIEWPORT7 viewport; // inside the colour buffer
-    D3DMATERIAL7 material;
-    D3DLIGHT7 lights[kMaxActiveLights]; // the enabled lights, valid ones only
-    int lightCount;
-};
-
-// The memory a draw reads and writes: a colour buffer that SupportsColorFormat accepts, a
-// depth buffer that SupportsDepthBuffer accepts or none, the stage 0 texture or none. The
-// writes are the caller's, open for the whole draw or clear; what they know of the pixels
-// the pipeline keeps up to date.
-struct Targets {
-    SurfaceWrite* color = nullptr;
-    SurfaceWrite* depth = nullptr;
-    SurfaceMemory* texture = nullptr;
-
-    PixelBuffer* ColorPixels() const { return color ? &color->Pixels() : nullptr; }
-    PixelBuffer* DepthPixels() const { return depth ? &depth->Pixels() : nullptr; }
-    const PixelBuffer* TexturePixels() const { return texture ? &texture->Pixels() : nullptr; }
-};
-
-// The surfaces of a draw before it begins: the pipeline opens the writes of Targets only for a
-// draw it carries out, so that a left-out repeat costs no write.
-struct Surfaces {
-    SurfaceMemory* color = nullptr;
-    SurfaceMemory* depth = nullptr;
-    SurfaceMemory* texture = nullptr;
-};
-
-// A triangle list. vertexFormat passes VertexFormatValid; indices (when present) are below
-// vertexCount; vertices hold vertexCount records of that format.
-struct Primitive {
-    DWORD vertexFormat = 0;
-    const void* vertices = nullptr;
-    DWORD vertexCount = 0;
-    const WORD* indices = nullptr; // null: the vertices in order
-    DWORD indexCount = 0;
-};
-
 bool SupportsColorFormat(const PixelBuffer& buffer);
 bool SupportsDepthBuffer(const PixelBuffer& buffer);
 bool SupportsTextureFormat(const PixelBuffer& texture);
 
-// Vertex formats of untransformed vertices: a position, then optionally a normal, a diffuse
-// and a specular colour and up to kMaxTextureCoordinates pairs of texture coordinates.
-// Inline: every draw checks its format.
-inline bool VertexFormatValid(DWORD vertexFormat) {
-    constexpr DWORD kKnownBits = D3DFVF_POSITION_MASK | D3DFVF_NORMAL | D3DFVF_DIFFUSE |
-                                 D3DFVF_SPECULAR | D3DFVF_TEXCOUNT_MASK;
-    return (vertexFormat & ~kKnownBits) == 0 &&
-           (vertexFormat & D3DFVF_POSITION_MASK) == D3DFVF_XYZ &&
-           (vertexFormat & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT <=
-               static_cast<DWORD>(kMaxTextureCoordinates);
-}
-
-// What may have changed since the pipeline's last draw. The pipeline keeps set-up from draw
-// to draw and checks it against its inputs; a caller that tracks its own changes (the
-// device) names the groups it changed and spares the checks of the others. The primitive is
-// always taken as new.
-enum Changes : uint32_t {
-    kNoChanges = 0,
-    kPixelStateChanged = 1u << 0, // render states, texture stage states, viewport
-    kLightingChanged = 1u << 1,   // render states, material, lights, view
-    kTargetsChanged = 1u << 2,    // which buffers, or their size or format
-    kTransformChanged = 1u << 3,  // the world or the projection
-    kAllChanges = kPixelStateChanged | kLightingChanged | kTargetsChanged | kTransformChanged,
-};
-
 class DrawCache;
-class RepeatDraw;
 
 class Pipeline {
 public:
@@ -118,12 +49,23 @@ public:
     // that repeats this pipeline's last one exactly, on buffers nobody wrote since, is left
     // out: it would leave every pixel as it is. Then nothing is written and the result is
     // false.
+    // Inline, with the repeat's recognition: a scene's objects that do not move repeat
+    // their draws.
     bool Draw(const State& state, const Surfaces& surfaces, const Primitive& primitive,
-              uint32_t changes = kAllChanges);
+              uint32_t changes = kAllChanges) {
+        if (m_last.Repeats(surfaces, primitive, changes))
+            return false;
+        CarryOut(state, surfaces, primitive, changes);
+        return true;
+    }
 
 private:
+    // A draw that is no repeat.
+    void CarryOut(const State& state, const Surfaces& surfaces, const Primitive& primitive,
+                  uint32_t changes);
+
     std::unique_ptr<DrawCache> m_cache; // set-up kept from the draw before
-    std::unique_ptr<RepeatDraw> m_last; // the draw before, to recognise its repeat
+    RepeatDraw m_last;                  // the draw before, to recognise its repeat
     std::vector<ClipVertex> m_vertices; // the transformed vertices of the current call
     std::vector<Float4> m_linear;       // their positions before the matrices' last row
 };

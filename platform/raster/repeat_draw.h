@@ -3,7 +3,8 @@
 // same triangles passes or fails the depth test as the first did and writes the same values.
 #pragma once
 
-#include "platform/raster/raster.h"
+#include "platform/raster/draw_input.h"
+#include "platform/raster/same_bytes.h"
 
 #include <cstdint>
 
@@ -13,7 +14,13 @@ class RepeatDraw {
 public:
     // Whether the draw repeats the remembered one on surfaces nobody wrote since; changes as
     // Pipeline::Draw takes them.
-    bool Repeats(const Surfaces& surfaces, const Primitive& primitive, uint32_t changes);
+    // Inline: every draw asks.
+    bool Repeats(const Surfaces& surfaces, const Primitive& primitive, uint32_t changes) {
+        // The matrices, the lights, the material and every state come under the changes.
+        m_sameGeometry = SameGeometry(primitive);
+        return m_sameGeometry && changes == kNoChanges &&
+               m_written.Holds(*surfaces.color, surfaces.depth, surfaces.texture);
+    }
     // Notes the write counts of a draw that Repeats did not leave out, as it will leave them.
     void Take(const Targets& targets) {
         m_written.Take(*targets.color, targets.depth, targets.texture);
@@ -33,7 +40,13 @@ private:
     // The bytes of the primitive's vertices, or 0 when it is too large to remember.
     uint32_t VertexBytes(const Primitive& primitive) const;
     // Whether the primitive's format, vertices and indices are the remembered ones.
-    bool SameGeometry(const Primitive& primitive) const;
+    bool SameGeometry(const Primitive& p) const {
+        if (!m_valid || p.vertexFormat != m_format || p.vertexCount != m_vertexCount ||
+            (p.indices != nullptr) != m_indexed || (m_indexed && p.indexCount != m_indexCount))
+            return false;
+        return SameBytes(p.vertices, m_vertices, static_cast<size_t>(m_stride) * m_vertexCount) &&
+               (!m_indexed || SameBytes(p.indices, m_indices, m_indexCount * sizeof(WORD)));
+    }
 
     bool m_valid = false;
     SurfaceSnapshot m_written; // the targets as the last draw carried out left them
