@@ -104,7 +104,7 @@ inline Floats andnot_ps(Floats a, Floats b) {
     return detail::As<Floats>(~detail::As<detail::U32>(a) & detail::As<detail::U32>(b));
 }
 template <class Relation> inline Floats Compare(Floats a, Floats b, Relation relation) {
-    detail::U32 r;
+    detail::U32 r = {};
     for (int i = 0; i < 4; ++i)
         r[i] = detail::Mask32(relation(a[i], b[i]));
     return detail::As<Floats>(r);
@@ -146,13 +146,13 @@ inline Bits castps_si128(Floats v) {
 }
 // Rounding to nearest, ties to even: the default rounding mode.
 inline Bits cvtps_epi32(Floats v) {
-    detail::I32 r;
+    detail::I32 r = {};
     for (int i = 0; i < 4; ++i)
         r[i] = detail::Convert<int32_t>(std::nearbyint(v[i]));
     return detail::As<Bits>(r);
 }
 inline Bits cvttps_epi32(Floats v) {
-    detail::I32 r;
+    detail::I32 r = {};
     for (int i = 0; i < 4; ++i)
         r[i] = detail::Convert<int32_t>(std::trunc(v[i]));
     return detail::As<Bits>(r);
@@ -272,7 +272,7 @@ inline Bits sub_epi16(Bits a, Bits b) {
 // Unsigned words, the difference saturated at zero.
 inline Bits subs_epu16(Bits a, Bits b) {
     const detail::U16 x = detail::As<detail::U16>(a), y = detail::As<detail::U16>(b);
-    detail::U16 r;
+    detail::U16 r = {};
     for (int i = 0; i < 8; ++i)
         r[i] = x[i] > y[i] ? static_cast<uint16_t>(x[i] - y[i]) : 0;
     return detail::As<Bits>(r);
@@ -280,7 +280,7 @@ inline Bits subs_epu16(Bits a, Bits b) {
 // The low halves of the words' products.
 inline Bits mullo_epi16(Bits a, Bits b) {
     const detail::I16 x = detail::As<detail::I16>(a), y = detail::As<detail::I16>(b);
-    detail::U16 r;
+    detail::U16 r = {};
     for (int i = 0; i < 8; ++i)
         r[i] = static_cast<uint16_t>(int32_t{x[i]} * y[i]);
     return detail::As<Bits>(r);
@@ -288,7 +288,7 @@ inline Bits mullo_epi16(Bits a, Bits b) {
 // Pairs of word products added into 32-bit lanes.
 inline Bits madd_epi16(Bits a, Bits b) {
     const detail::I16 x = detail::As<detail::I16>(a), y = detail::As<detail::I16>(b);
-    detail::U32 r;
+    detail::U32 r = {};
     for (int i = 0; i < 4; ++i)
         r[i] = static_cast<uint32_t>(int64_t{x[2 * i]} * y[2 * i] +
                                      int64_t{x[2 * i + 1]} * y[2 * i + 1]);
@@ -339,7 +339,7 @@ inline int movemask_epi8(Bits v) {
 // Signed 32-bit lanes to saturated words: a's into the low four, b's into the high four.
 inline Bits packs_epi32(Bits a, Bits b) {
     const detail::I32 x = detail::As<detail::I32>(a), y = detail::As<detail::I32>(b);
-    detail::I16 r;
+    detail::I16 r = {};
     for (int i = 0; i < 4; ++i) {
         r[i] = detail::Saturate16(x[i]);
         r[i + 4] = detail::Saturate16(y[i]);
