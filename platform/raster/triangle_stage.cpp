@@ -20,6 +20,15 @@ static_assert(offsetof(ClipVertex, y) == 4 && offsetof(ClipVertex, z) == 8 &&
               offsetof(ClipVertex, w) == 12);
 static_assert(offsetof(ScreenVertex, y) == 4 && offsetof(ScreenVertex, z) == 8 &&
               offsetof(ScreenVertex, oow) == 12);
+// The colours, then the texture coordinates, from byte 16 on in both.
+constexpr size_t kColorsAndCoordinates =
+    offsetof(ClipVertex, outcode) - offsetof(ClipVertex, diffuse);
+static_assert(offsetof(ClipVertex, diffuse) == offsetof(ScreenVertex, diffuse) &&
+              offsetof(ClipVertex, specular) == offsetof(ScreenVertex, specular) &&
+              offsetof(ClipVertex, u) == offsetof(ScreenVertex, uow) &&
+              offsetof(ClipVertex, v) == offsetof(ScreenVertex, vow) &&
+              kColorsAndCoordinates == 32 &&
+              sizeof(ScreenVertex) == offsetof(ScreenVertex, vow) + 4);
 
 // Projects, snaps and clamps the three vertices of a triangle at once, vertex i in lane i (lane
 // 3 repeats vertex 2); false, with out undefined, when one lies behind the eye or off any
@@ -54,8 +63,9 @@ static_assert(offsetof(ScreenVertex, y) == 4 && offsetof(ScreenVertex, z) == 8 &
     const lanes::Floats head[3] = {v0, v1, v2};
     for (int i = 0; i < 3; ++i) {
         lanes::storeu_ps(reinterpret_cast<float*>(&out[i]), head[i]);
-        std::memcpy(out[i].diffuse, in[i]->diffuse, sizeof in[i]->diffuse);
-        std::memcpy(out[i].specular, in[i]->specular, sizeof in[i]->specular);
+        // The colours and the texture coordinates, which lie alike in both: two copies of 16
+        // bytes, then the coordinates times oow over the last two words.
+        std::memcpy(out[i].diffuse, in[i]->diffuse, kColorsAndCoordinates);
         const float q = out[i].oow;
         out[i].uow = in[i]->u * q;
         out[i].vow = in[i]->v * q;
