@@ -27,8 +27,8 @@ struct State {
 
 // The memory a draw reads and writes: a colour buffer that SupportsColorFormat accepts, a
 // depth buffer that SupportsDepthBuffer accepts or none, the stage 0 texture or none. The
-// writes are the caller's, open for the whole draw or clear; what they know of the pixels
-// the pipeline keeps up to date.
+// writes are open for the whole draw or clear (the pipeline opens a draw's from its Surfaces,
+// the caller a clear's); what they know of the pixels the pipeline keeps up to date.
 struct Targets {
     SurfaceWrite* color = nullptr;
     SurfaceWrite* depth = nullptr;

@@ -48,9 +48,8 @@ public:
     // changes: the Changes since this pipeline's last Draw, kAllChanges when not known. A draw
     // that repeats this pipeline's last one exactly, on buffers nobody wrote since, is left
     // out: it would leave every pixel as it is. Then nothing is written and the result is
-    // false.
-    // Inline, with the repeat's recognition: a scene's objects that do not move repeat
-    // their draws.
+    // false. Inline, with the recognition of the repeat: a scene's objects that do not move
+    // repeat their draws.
     bool Draw(const State& state, const Surfaces& surfaces, const Primitive& primitive,
               uint32_t changes = kAllChanges) {
         if (m_last.Repeats(surfaces, primitive, changes))
