@@ -1,6 +1,6 @@
 // sprite-demo's load-and-draw steps, through each blit path, with each platform call failing
 // in turn.
-#include "tests/gdi/bmp_builder.h"
+#include "tests/platform/gdi/bmp_builder.h"
 #include "tests/sweep/failure_sweep.h"
 #include "tools/sprite-demo/demo_screen.h"
 
