@@ -4,7 +4,17 @@
 
 #include "platform/core/pixels.h"
 
-#include "options.h"
+#include <string>
+
+// What to draw: the bitmap, where and at what alpha, and the dissolves' seed.
+struct Drawing {
+    std::string bitmap;
+    float alpha = 1.0f;
+    int x = 0;
+    int y = 0;
+    unsigned seed = 1;
+    bool colorKeyed = true;
+};
 
 struct Picture {
     plat::PixelBuffer screen;
@@ -15,7 +25,7 @@ struct Picture {
 
 // The screen after drawing the bitmap with the given mode; false when the display cannot be
 // created or the bitmap cannot be loaded.
-bool RenderMode(const Options& options, int mode, Picture* picture);
+bool RenderMode(const Drawing& drawing, int mode, Picture* picture);
 // The steps of RenderMode on the machine as it is: window, display, bitmap, draw and Present,
 // and everything made destroyed again.
-bool DrawPicture(const Options& options, int mode, Picture* picture);
+bool DrawPicture(const Drawing& drawing, int mode, Picture* picture);

@@ -1,5 +1,5 @@
 // The families of the 31 transition modes.
-#include "modes.h"
+#include "tools/demo_screen/modes.h"
 
 const char* ModeFamily(int mode) {
     struct Family {

@@ -1,6 +1,6 @@
 // The headless machine set up afresh for each picture, so that every picture of a mode is the
 // same whatever was drawn before it.
-#include "demo_screen.h"
+#include "tools/demo_screen/demo_screen.h"
 
 #include "display/display.h"
 #include "platform/testapi/platform_test.h"
@@ -21,10 +21,10 @@ HWND OpenWindow() {
                            nullptr, nullptr, nullptr);
 }
 
-bool Draw(const Options& options, int mode, qelDisplay& display, Picture* picture) {
+bool Draw(const Drawing& drawing, int mode, qelDisplay& display, Picture* picture) {
     display.m_backBuffer->Fill(nullptr, RGB(0, 0, 0));
     qelSprite sprite;
-    if (!sprite.LoadBitmap(options.bitmap.c_str(), options.colorKeyed ? 1 : 0, 0, 0)) {
+    if (!sprite.LoadBitmap(drawing.bitmap.c_str(), drawing.colorKeyed ? 1 : 0, 0, 0)) {
         picture->bitmapFailed = true;
         return false;
     }
@@ -33,15 +33,15 @@ bool Draw(const Options& options, int mode, qelDisplay& display, Picture* pictur
     picture->spriteWidth = size.cx;
     picture->spriteHeight = size.cy;
     sprite.m_transition = mode;
-    sprite.SetAlpha(options.alpha);
-    sprite.Draw(options.x, options.y);
+    sprite.SetAlpha(drawing.alpha);
+    sprite.Draw(drawing.x, drawing.y);
     // The sprite outlives the compositor pass that draws it.
     return display.Present(0, 0) == 1;
 }
 
 } // namespace
 
-bool DrawPicture(const Options& options, int mode, Picture* picture) {
+bool DrawPicture(const Drawing& drawing, int mode, Picture* picture) {
     picture->bitmapFailed = false;
     HWND window = OpenWindow();
     if (!window)
@@ -50,7 +50,7 @@ bool DrawPicture(const Options& options, int mode, Picture* picture) {
     {
         auto display = std::make_unique<qelDisplay>();
         if (display->Create(window, 640, 480, 640, 480, 16, 1, 0) && display->m_backBuffer)
-            drawn = Draw(options, mode, *display, picture);
+            drawn = Draw(drawing, mode, *display, picture);
         if (drawn && plat::test::Screen())
             picture->screen = *plat::test::Screen();
         else
@@ -60,11 +60,11 @@ bool DrawPicture(const Options& options, int mode, Picture* picture) {
     return drawn;
 }
 
-bool RenderMode(const Options& options, int mode, Picture* picture) {
+bool RenderMode(const Drawing& drawing, int mode, Picture* picture) {
     // The fresh machine seeds the generator with 1; the picture's own seed comes after it.
     plat::test::Reset();
-    srand(options.seed);
-    const bool drawn = DrawPicture(options, mode, picture);
+    srand(drawing.seed);
+    const bool drawn = DrawPicture(drawing, mode, picture);
     plat::test::Reset();
     return drawn;
 }
