@@ -1,7 +1,7 @@
 // User input becomes the real platform's messages in the active window's queue.
 #include "tests/platform/win32/win32_fixture.h"
 
-#include "platform/core/input.h"
+#include "platform/backend/backend.h"
 
 namespace {
 

@@ -35,9 +35,11 @@ bool FakeRaise(void*, uint32_t token, bool topmost) {
     return g_asked.raised;
 }
 
-void FakeWindowChanged(void*, int width, int height, bool visible) {
-    g_asked.windowChanges.push_back(visible ? std::to_string(width) + "x" + std::to_string(height)
-                                            : "none");
+void FakeWindowChanged(void*, const plat::ShownWindow& window) {
+    g_asked.windowChanges.push_back(window.visible ? std::string(window.title) + " " +
+                                                         std::to_string(window.width) + "x" +
+                                                         std::to_string(window.height)
+                                                   : "none");
 }
 
 class RemoteWindowTest : public PlatformTest {
@@ -132,7 +134,8 @@ TEST_F(RemoteWindowTest, TheBackendHearsOfTheActiveWindowAndItsSize) {
     ShowWindow(saver, SW_SHOW);
     SetWindowPos(saver, nullptr, 0, 0, 320, 200, SWP_NOZORDER | SWP_NOMOVE);
     DestroyWindow(saver);
-    EXPECT_EQ(g_asked.windowChanges, (std::vector<std::string>{"640x480", "320x200", "none"}));
+    EXPECT_EQ(g_asked.windowChanges,
+              (std::vector<std::string>{"D3DIM 640x480", "D3DIM 320x200", "none"}));
 }
 
 } // namespace

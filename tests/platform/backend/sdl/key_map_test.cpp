@@ -1,6 +1,6 @@
 // SDL keys as virtual-key codes, and which arrive as system keys.
 #include "platform/backend/sdl/key_map.h"
-#include "platform/core/input.h"
+#include "platform/backend/backend.h"
 
 #include <windows.h>
 

@@ -1,6 +1,4 @@
-// The published primary surface and the GDI object count.
-#include "platform/core/screen.h"
-
+// The published primary surface, presented through the backend in use.
 #include "platform/backend/backend.h"
 
 namespace plat {
@@ -9,7 +7,6 @@ namespace {
 const PixelBuffer* g_screen = nullptr;
 const PALETTEENTRY* g_palette = nullptr;
 int g_presents = 0;
-int g_liveGdi = 0;
 } // namespace
 
 void PublishScreen(const PixelBuffer* primary, const PALETTEENTRY* palette, const KnownFill* fill) {
@@ -31,13 +28,6 @@ const PALETTEENTRY* CurrentScreenPalette() {
 }
 int ScreenPresentCount() {
     return g_presents;
-}
-
-void AdjustLiveGdiObjects(int delta) {
-    g_liveGdi += delta;
-}
-int LiveGdiObjects() {
-    return g_liveGdi;
 }
 
 void ResetScreen() {
