@@ -27,12 +27,24 @@ foreach(folder ${QEL_SYSTEM_FOLDERS})
   file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${QEL_SYSTEM_INCLUDE}/${folder} SYMBOLIC)
 endforeach()
 
-# qel_library(name [SYSTEM] [FOLDERS folder...] [DEPS lib...]): a static library of every .c
-# and .cpp file in the current folder and in the listed folders of the repository. A library
-# sees the repository root and the platform's public headers; a SYSTEM one sees only the
-# system's folders, and the platform through its DEPS.
+# The backends' include root: the seam and the backends' own folder (platform/backend) and
+# platform/core, and none of the services' folders, so that a backend that includes a
+# service's header fails to compile.
+set(QEL_BACKEND_INCLUDE ${PROJECT_BINARY_DIR}/backend-include)
+file(MAKE_DIRECTORY ${QEL_BACKEND_INCLUDE}/platform)
+foreach(folder backend core)
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/platform/${folder} ${QEL_BACKEND_INCLUDE}/platform/${folder}
+       SYMBOLIC)
+endforeach()
+
+# qel_library(name [SYSTEM|BACKEND] [FOLDERS folder...] [DEPS lib...]): a static library of
+# every .c and .cpp file in the current folder and in the listed folders of the repository. A
+# library sees the repository root and the platform's public headers; a SYSTEM one sees only
+# the system's folders, and the platform through its DEPS; a BACKEND one sees the backends'
+# include root and the platform's public headers, and links its DEPS of this project (those
+# without a namespace) without their include paths.
 function(qel_library name)
-  cmake_parse_arguments(ARG "SYSTEM" "" "FOLDERS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SYSTEM;BACKEND" "" "FOLDERS;DEPS" ${ARGN})
   set(globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   foreach(folder ${ARG_FOLDERS})
     list(APPEND globs ${PROJECT_SOURCE_DIR}/${folder}/*.cpp ${PROJECT_SOURCE_DIR}/${folder}/*.c)
@@ -48,6 +60,14 @@ function(qel_library name)
   endif()
   if(ARG_SYSTEM)
     target_include_directories(${name} ${scope} ${QEL_SYSTEM_INCLUDE})
+  elseif(ARG_BACKEND)
+    target_include_directories(${name} ${scope} ${QEL_BACKEND_INCLUDE} ${QEL_PLATFORM_INCLUDE})
+    # A static library links nothing itself: its own DEPS reach the executables it goes into.
+    set(own ${ARG_DEPS})
+    list(FILTER own EXCLUDE REGEX "::")
+    list(FILTER ARG_DEPS INCLUDE REGEX "::")
+    list(TRANSFORM own REPLACE "^(.+)$" "$<LINK_ONLY:\\1>")
+    target_link_libraries(${name} INTERFACE ${own})
   else()
     target_include_directories(${name} ${scope} ${PROJECT_SOURCE_DIR} ${QEL_PLATFORM_INCLUDE})
   endif()

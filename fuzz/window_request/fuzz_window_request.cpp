@@ -2,9 +2,9 @@
 // that parses encodes back to itself; the program's answer to it is a well-formed reply of
 // the request's kind, looked up in the window manager of the emulated machine, where a saver
 // window is open; a packet that does not parse gets no answer at all.
+#include "platform/backend/backend.h"
 #include "platform/backend/window_channel/window_channel.h"
 #include "platform/testapi/platform_test.h"
-#include "platform/win32/window_access.h"
 
 #include <windows.h>
 
@@ -18,10 +18,6 @@ void Check(bool promise) {
         __builtin_trap();
 }
 
-uint64_t Id(HWND hwnd) {
-    return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(hwnd));
-}
-
 // The machine with one saver window, made once.
 const plat::channel::WindowDirectory& Directory() {
     static const plat::channel::WindowDirectory directory = [] {
@@ -33,15 +29,8 @@ const plat::channel::WindowDirectory& Directory() {
         CreateWindowExA(0, "D3DIM", "D3DIM", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr,
                         nullptr, nullptr, nullptr);
         plat::channel::WindowDirectory made;
-        made.find = [](const char* className, const char* windowName) {
-            return Id(plat::win32::FindLocalWindow(className, windowName));
-        };
-        made.raise = [](uint64_t window, bool topmost) {
-            HWND hwnd = reinterpret_cast<HWND>(static_cast<uintptr_t>(window));
-            return plat::win32::IsTopLevelWindow(hwnd) &&
-                   SetWindowPos(hwnd, topmost ? HWND_TOPMOST : HWND_TOP, 0, 0, 0, 0,
-                                SWP_NOMOVE | SWP_NOSIZE);
-        };
+        made.find = plat::FindOwnWindow;
+        made.raise = plat::RaiseOwnWindow;
         return made;
     }();
     return directory;

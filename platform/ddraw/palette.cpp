@@ -2,7 +2,7 @@
 #include "platform/ddraw/palette.h"
 
 #include "platform/core/calls.h"
-#include "platform/core/screen.h"
+#include "platform/backend/backend.h"
 
 #include <cstring>
 

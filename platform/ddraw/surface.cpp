@@ -2,7 +2,7 @@
 #include "platform/ddraw/surface.h"
 
 #include "platform/core/calls.h"
-#include "platform/core/screen.h"
+#include "platform/backend/backend.h"
 #include "platform/ddraw/blit.h"
 #include "platform/ddraw/clipper.h"
 #include "platform/ddraw/palette.h"

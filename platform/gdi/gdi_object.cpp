@@ -1,8 +1,8 @@
 // The registry of live GDI objects.
 #include "platform/gdi/gdi_object.h"
+#include "platform/gdi/gdi_access.h"
 
 #include "platform/core/calls.h"
-#include "platform/core/screen.h"
 
 #include <unordered_set>
 
@@ -50,9 +50,12 @@ Bitmap* FindBitmap(HGDIOBJ handle) {
     return object && object->kind == Kind::Bitmap ? static_cast<Bitmap*>(object) : nullptr;
 }
 
+int LiveObjects() {
+    return static_cast<int>(g_live.size());
+}
+
 Object* RegisterObject(Object* object) {
     g_live.insert(object);
-    AdjustLiveGdiObjects(1);
     return object;
 }
 
@@ -68,7 +71,6 @@ void Destroy(Object* object) {
         if (bitmap->selectedInto)
             bitmap->selectedInto->bitmap = nullptr;
     }
-    AdjustLiveGdiObjects(-1);
     delete object;
 }
 

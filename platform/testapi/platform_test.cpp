@@ -5,7 +5,7 @@
 #include "platform/backend/headless/headless_access.h"
 #include "platform/core/calls.h"
 #include "platform/core/com_object.h"
-#include "platform/core/screen.h"
+#include "platform/gdi/gdi_access.h"
 #include "platform/win32/window_access.h"
 
 #include <cstdlib>
@@ -129,7 +129,7 @@ int LiveComObjects() {
     return plat::LiveComObjects();
 }
 int LiveGdiObjects() {
-    return plat::LiveGdiObjects();
+    return gdi::LiveObjects();
 }
 int LiveWindows() {
     return win32::LiveWindowCount();

@@ -3,7 +3,7 @@
 // code never includes it.
 #pragma once
 
-#include "platform/core/input.h"
+#include "platform/backend/backend.h"
 #include "platform/core/machine.h"
 #include "platform/core/pixels.h"
 #include "platform/core/trace_format.h"

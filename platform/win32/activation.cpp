@@ -47,8 +47,12 @@ void TellBackendOfActiveWindow() {
     if (!backend.windowChanged)
         return;
     const Window* w = Find(S().active);
-    SIZE size = w ? ClientSize(*w) : SIZE{0, 0};
-    backend.windowChanged(backend.state, size.cx, size.cy, w != nullptr);
+    ShownWindow shown;
+    if (w) {
+        const SIZE size = ClientSize(*w);
+        shown = {.visible = true, .width = size.cx, .height = size.cy, .title = w->title.c_str()};
+    }
+    backend.windowChanged(backend.state, shown);
 }
 
 void ActivateOtherThan(HWND hwnd) {

@@ -42,3 +42,20 @@ HWND WINAPI FindWindowA(LPCSTR className, LPCSTR windowName) {
     uint32_t token = backend.findWindow(backend.state, className, windowName);
     return token ? RemoteHandle(token) : nullptr;
 }
+
+// What other programs find and raise of this one's windows, through the backend's channel.
+namespace plat {
+
+uint64_t FindOwnWindow(const char* className, const char* windowName) {
+    return reinterpret_cast<uintptr_t>(win32::FindLocalWindow(className, windowName));
+}
+
+// Another program raising a window of this one does what SetWindowPos from another thread
+// does on the real platform: the window hears of it while its thread takes in messages.
+bool RaiseOwnWindow(uint64_t window, bool topmost) {
+    HWND hwnd = reinterpret_cast<HWND>(static_cast<uintptr_t>(window));
+    return win32::IsTopLevelWindow(hwnd) && SetWindowPos(hwnd, topmost ? HWND_TOPMOST : HWND_TOP, 0,
+                                                         0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+} // namespace plat

@@ -3,6 +3,7 @@
 #include "platform/win32/wm_state.h"
 #include "platform/win32/window_access.h"
 
+#include "platform/backend/backend.h"
 #include "platform/core/calls.h"
 #include "platform/core/machine.h"
 
@@ -88,12 +89,21 @@ bool ClientRectOnScreen(HWND hwnd, RECT* rect) {
     return true;
 }
 
-bool ShownRegion(int width, int height, bool fullScreen, RECT* region) {
-    *region = RECT{0, 0, width, height};
-    return fullScreen || ClientRectOnScreen(ActiveWindow(), region);
+} // namespace plat::win32
+
+// The backends' questions about the active window's place.
+namespace plat {
+
+bool ActiveClientRect(RECT* client) {
+    return win32::ClientRectOnScreen(win32::ActiveWindow(), client);
 }
 
-} // namespace plat::win32
+bool ShownRegion(int width, int height, bool fullScreen, RECT* region) {
+    *region = RECT{0, 0, width, height};
+    return fullScreen || ActiveClientRect(region);
+}
+
+} // namespace plat
 
 using namespace plat::win32;
 

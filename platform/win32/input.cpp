@@ -2,7 +2,7 @@
 // window; without an active window it is dropped.
 #include "platform/win32/wm_state.h"
 
-#include "platform/core/input.h"
+#include "platform/backend/backend.h"
 
 #include <algorithm>
 

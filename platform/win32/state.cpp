@@ -89,9 +89,4 @@ HWND ActiveWindow() {
     return S().active;
 }
 
-std::string WindowTitle(HWND hwnd) {
-    const Window* w = Find(hwnd);
-    return w ? w->title : std::string();
-}
-
 } // namespace plat::win32

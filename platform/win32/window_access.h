@@ -4,8 +4,6 @@
 
 #include <windows.h>
 
-#include <string>
-
 namespace plat::win32 {
 
 // The screen that metrics, default placement and SM_CXSCREEN/SM_CYSCREEN report. DirectDraw
@@ -20,10 +18,6 @@ bool IsTopLevelWindow(HWND hwnd); // a live window without a parent
 // The client area in screen coordinates; false for a stale handle or a null rect.
 bool ClientRectOnScreen(HWND hwnd, RECT* rect);
 
-// The part of a screen of width x height that a real display shows of the program: all of it
-// while an exclusive mode is set, else the active window's client area; false without one.
-bool ShownRegion(int width, int height, bool fullScreen, RECT* region);
-
 // Z-order of the top-level windows.
 HWND TopWindow(); // the top of the z-order, visible or not; null without windows
 bool IsTopmost(HWND hwnd);
@@ -33,8 +27,6 @@ HWND ActiveWindow();
 
 // FindWindowA among this program's own windows only.
 HWND FindLocalWindow(LPCSTR className, LPCSTR windowName);
-// A window's title; empty for a stale handle.
-std::string WindowTitle(HWND hwnd);
 
 // For the test API.
 int LiveWindowCount();    // windows created and not yet destroyed

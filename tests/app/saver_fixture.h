@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/fireworks_app.h"
-#include "tests/d3dapp/d3dapp_fixture.h"
+#include "tests/framework/d3dapp/d3dapp_fixture.h"
 
 #include <windows.h>
 

@@ -3,7 +3,7 @@
 // alive, and the heap does not grow. The clock moves ten seconds whenever the message queue
 // is empty, so about 600 steps run for every frame drawn: the steps are all there, the frames
 // are few.
-#include "tests/d3dapp/d3dapp_fixture.h"
+#include "tests/framework/d3dapp/d3dapp_fixture.h"
 #include "tests/soak/rocket_rules.h"
 #include "tests/sweep/watched_loop.h"
 

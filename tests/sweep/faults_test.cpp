@@ -1,7 +1,7 @@
 // Faults that meet a running saver: its surfaces lost, a Present or a Clear that keeps failing,
 // a clock that jumps, stands still or wraps, and a scene call that fails after many frames.
 // The saver goes on (or ends through its normal teardown) and leaves nothing behind.
-#include "tests/d3dapp/d3dapp_fixture.h"
+#include "tests/framework/d3dapp/d3dapp_fixture.h"
 #include "tests/sweep/saver_runs.h"
 
 namespace {

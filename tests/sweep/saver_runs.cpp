@@ -1,7 +1,7 @@
 // The observed saver and its runs.
 #include "tests/sweep/saver_runs.h"
 
-#include "tests/d3dapp/d3dapp_fixture.h"
+#include "tests/framework/d3dapp/d3dapp_fixture.h"
 
 #include <algorithm>
 

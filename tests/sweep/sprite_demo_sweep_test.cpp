@@ -1,8 +1,8 @@
 // sprite-demo's load-and-draw steps, through each blit path, with each platform call failing
 // in turn.
-#include "tests/gdi/bmp_builder.h"
+#include "tests/platform/gdi/bmp_builder.h"
 #include "tests/sweep/failure_sweep.h"
-#include "tools/sprite-demo/demo_screen.h"
+#include "tools/demo_screen/demo_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -57,25 +57,24 @@ std::string CheckPicture(const Call& call, const PictureReport& r, const Leftove
 
 TEST_P(SpriteDemoSweep, LoadAndDraw) {
     const PathCase& c = GetParam();
-    Options options;
-    options.bitmap = ::testing::TempDir() + "sweep_" + std::to_string(getpid()) + ".bmp";
+    Drawing drawing;
+    drawing.bitmap = ::testing::TempDir() + "sweep_" + std::to_string(getpid()) + ".bmp";
     {
         const std::vector<uint8_t> bytes = TestBitmap();
-        FILE* file = std::fopen(options.bitmap.c_str(), "wb");
-        ASSERT_NE(file, nullptr) << options.bitmap;
+        FILE* file = std::fopen(drawing.bitmap.c_str(), "wb");
+        ASSERT_NE(file, nullptr) << drawing.bitmap;
         std::fwrite(bytes.data(), 1, bytes.size(), file);
         std::fclose(file);
     }
-    options.mode = c.mode;
-    options.alpha = c.alpha;
-    options.x = 100;
-    options.y = 50;
+    drawing.alpha = c.alpha;
+    drawing.x = 100;
+    drawing.y = 50;
 
-    sweep::Scenario<PictureReport> scenario{[&] { srand(options.seed); },
+    sweep::Scenario<PictureReport> scenario{[&] { srand(drawing.seed); },
                                             [&](sweep::Probe&) {
                                                 Picture picture;
                                                 const bool drawn =
-                                                    DrawPicture(options, c.mode, &picture);
+                                                    DrawPicture(drawing, c.mode, &picture);
                                                 return PictureReport{drawn, picture.bitmapFailed};
                                             },
                                             CheckPicture};
@@ -85,10 +84,10 @@ TEST_P(SpriteDemoSweep, LoadAndDraw) {
     {
         // The run the sweep starts from draws the picture.
         Picture picture;
-        ASSERT_TRUE(DrawPicture(options, c.mode, &picture));
+        ASSERT_TRUE(DrawPicture(drawing, c.mode, &picture));
     }
     const sweep::Result result = sweep::Sweep(scenario);
-    std::remove(options.bitmap.c_str());
+    std::remove(drawing.bitmap.c_str());
     std::printf("%s\n", result.Summary(std::string("sprite-demo ") + c.name).c_str());
     EXPECT_GT(result.swept, 0);
     EXPECT_TRUE(result.problems.empty()) << result.Summary(c.name);

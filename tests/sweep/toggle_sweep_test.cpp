@@ -1,6 +1,6 @@
 // The framework shell's Alt+Enter, to a window and back to full screen, with each platform call
 // failing in turn.
-#include "tests/d3dapp/d3dapp_fixture.h"
+#include "tests/framework/d3dapp/d3dapp_fixture.h"
 #include "tests/sweep/failure_sweep.h"
 #include "tests/sweep/watched_loop.h"
 

@@ -12,7 +12,7 @@
 // at most kMaxJournalLine bytes.
 #pragma once
 
-#include "platform/core/input.h"
+#include "platform/backend/backend.h"
 #include "tools/files/input_file.h"
 
 #include <cstddef>

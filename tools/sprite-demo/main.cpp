@@ -2,8 +2,8 @@
 // headless display, and writes the screen (or a contact sheet of every mode) as PNG, or shows
 // the screen in a window.
 #include "contact_sheet.h"
-#include "demo_screen.h"
-#include "modes.h"
+#include "tools/demo_screen/demo_screen.h"
+#include "tools/demo_screen/modes.h"
 #include "options.h"
 #include "tools/files/input_file.h"
 #include "tools/files/output_file.h"

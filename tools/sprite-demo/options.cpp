@@ -1,7 +1,7 @@
 // Hand-made parsing of sprite-demo's flags: every value whole and in range, or an error.
 #include "options.h"
 
-#include "modes.h"
+#include "tools/demo_screen/modes.h"
 #include "tools/files/printable.h"
 
 #include <algorithm>

@@ -1,16 +1,13 @@
 // The command line of sprite-demo.
 #pragma once
 
+#include "tools/demo_screen/demo_screen.h"
+
 #include <string>
 
-struct Options {
-    std::string bitmap;
-    int mode = -1; // -1: not given
-    float alpha = 1.0f;
-    int x = 0;
-    int y = 0;
-    unsigned seed = 1;
-    bool colorKeyed = true;
+// The drawing, and what to do with it.
+struct Options : Drawing {
+    int mode = -1;        // -1: not given
     bool list = false;    // --list: the modes on standard output
     bool help = false;    // --help: the usage on standard output
     bool version = false; // --version

@@ -1,8 +1,8 @@
-// The transitions page's module: sprite-demo's steps draw a bitmap through a mode at an alpha
+// The transitions page's module: the demo screen's steps draw a bitmap through a mode at an alpha
 // on the headless display, and the page's canvas shows the screen they made.
 #include "platform/backend/web/web_access.h"
-#include "tools/sprite-demo/demo_screen.h"
-#include "tools/sprite-demo/modes.h"
+#include "tools/demo_screen/demo_screen.h"
+#include "tools/demo_screen/modes.h"
 
 #include <emscripten.h>
 
@@ -11,14 +11,13 @@ extern "C" {
 // 1 when drawn, 0 when the bitmap cannot be loaded or the display not created.
 EMSCRIPTEN_KEEPALIVE int qel_draw_transition(const char* bitmap, int mode, float alpha, int x,
                                              int y) {
-    Options options;
-    options.bitmap = bitmap;
-    options.mode = mode;
-    options.alpha = alpha;
-    options.x = x;
-    options.y = y;
+    Drawing drawing;
+    drawing.bitmap = bitmap;
+    drawing.alpha = alpha;
+    drawing.x = x;
+    drawing.y = y;
     Picture picture;
-    if (!RenderMode(options, mode, &picture))
+    if (!RenderMode(drawing, mode, &picture))
         return 0;
     plat::web::ShowPicture(picture.screen, nullptr);
     return 1;

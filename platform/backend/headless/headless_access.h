@@ -2,7 +2,7 @@
 // test API and the capture tool drive it.
 #pragma once
 
-#include "platform/core/input.h"
+#include "platform/backend/backend.h"
 
 #include <cstddef>
 #include <cstdint>

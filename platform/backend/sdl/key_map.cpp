@@ -1,6 +1,6 @@
 // The key table: SDL scancodes (USB usage positions) to virtual-key codes.
 #include "platform/backend/sdl/key_map.h"
-#include "platform/core/input.h"
+#include "platform/backend/backend.h"
 
 #include <windows.h>
 

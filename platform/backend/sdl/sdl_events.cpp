@@ -3,8 +3,6 @@
 #include "platform/backend/sdl/key_map.h"
 #include "platform/backend/sdl/sdl_state.h"
 
-#include "platform/core/input.h"
-
 #include <windows.h>
 
 namespace plat::sdl {

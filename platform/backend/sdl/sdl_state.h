@@ -8,7 +8,6 @@
 #include "platform/backend/sdl/presenter.h"
 #include "platform/backend/sdl/sdl_access.h"
 #include "platform/backend/window_channel/window_channel.h"
-#include "platform/core/input.h"
 
 #include <SDL.h>
 
@@ -28,6 +27,7 @@ struct State {
     bool windowActive = false; // a top-level window is active: the real window shows
     int clientWidth = 0;       // the active window's client area
     int clientHeight = 0;
+    std::string title; // the active window's, for the real window
 
     // The real window, made at the first picture: the screen-saver daemon's when it handed
     // one over (its X id, else 0), else one of our own.
@@ -61,7 +61,7 @@ struct State {
 void Present(void* state, const PixelBuffer& primary, const PALETTEENTRY* palette,
              const KnownFill* fill);
 void SetDisplayMode(void* state, int width, int height, int bits, bool fullScreen);
-void WindowChanged(void* state, int width, int height, bool visible);
+void WindowChanged(void* state, const ShownWindow& window);
 void ShowCursor(void* state, bool visible);
 void Redraw(State& s);
 void RaiseRealWindow(State& s, bool topmost);

@@ -6,7 +6,6 @@
 #include "platform/backend/sdl/sdl_state.h"
 
 #include "platform/core/machine.h"
-#include "platform/win32/window_access.h"
 
 namespace plat::sdl {
 namespace {
@@ -56,7 +55,7 @@ void ApplyLayout(State& s) {
     // The daemon's window is sized, placed and shown by the daemon.
     if (!s.window || s.daemonWindow)
         return;
-    SDL_SetWindowTitle(s.window, win32::WindowTitle(win32::ActiveWindow()).c_str());
+    SDL_SetWindowTitle(s.window, s.title.c_str());
     const bool full = s.fullScreen;
     if (full != s.windowFullScreen) {
         CoverDisplay(s, full);
@@ -83,10 +82,9 @@ bool MakeWindow(State& s) {
     int width = 0, height = 0;
     WindowedSize(s, &width, &height);
     s.window = s.daemonWindow ? AdoptDaemonWindow(s.daemonWindow)
-                              : SDL_CreateWindow(win32::WindowTitle(win32::ActiveWindow()).c_str(),
-                                                 SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                                 width > 0 ? width : 640, height > 0 ? height : 480,
-                                                 SDL_WINDOW_HIDDEN);
+                              : SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                                 SDL_WINDOWPOS_CENTERED, width > 0 ? width : 640,
+                                                 height > 0 ? height : 480, SDL_WINDOW_HIDDEN);
     if (!s.window)
         return false;
     // Before the layout: an OpenGL renderer makes the window anew.
@@ -114,7 +112,7 @@ void Present(void* state, const PixelBuffer& primary, const PALETTEENTRY* palett
     if (!s.windowActive)
         return;
     RECT region;
-    if (!win32::ShownRegion(primary.width, primary.height, s.fullScreen, &region))
+    if (!ShownRegion(primary.width, primary.height, s.fullScreen, &region))
         return;
     if (!s.picture.Take(primary, palette, fill, region, &s.changed) || s.changed.empty() ||
         !MakeWindow(s))
@@ -131,11 +129,12 @@ void SetDisplayMode(void* state, int width, int height, int, bool fullScreen) {
     ApplyLayout(s);
 }
 
-void WindowChanged(void* state, int width, int height, bool visible) {
+void WindowChanged(void* state, const ShownWindow& window) {
     State& s = *static_cast<State*>(state);
-    s.windowActive = visible;
-    s.clientWidth = width;
-    s.clientHeight = height;
+    s.windowActive = window.visible;
+    s.clientWidth = window.width;
+    s.clientHeight = window.height;
+    s.title = window.title;
     ApplyLayout(s);
 }
 
@@ -153,8 +152,7 @@ void RaiseRealWindow(State& s, bool topmost) {
 
 bool ClientPoint(const State& s, int windowX, int windowY, int* x, int* y) {
     RECT client;
-    if (!s.window || !s.presenter || s.picture.Empty() ||
-        !win32::ClientRectOnScreen(win32::ActiveWindow(), &client))
+    if (!s.window || !s.presenter || s.picture.Empty() || !ActiveClientRect(&client))
         return false;
     int width = 0, height = 0;
     SDL_GetWindowSize(s.window, &width, &height);

@@ -3,7 +3,6 @@
 #include "platform/backend/sdl/sdl_state.h"
 
 #include "platform/backend/window_channel/channel_directory.h"
-#include "platform/win32/window_access.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -25,35 +24,19 @@ std::string DisplayName() {
     return std::string(driver ? driver : "display") + "-" + (name ? name : "");
 }
 
-uint64_t Id(HWND hwnd) {
-    return reinterpret_cast<uintptr_t>(hwnd);
-}
-
-HWND Handle(uint64_t id) {
-    return reinterpret_cast<HWND>(static_cast<uintptr_t>(id));
-}
-
-// Another program raising a window of this one does what SetWindowPos from another thread
-// does on the real platform: the window hears of it while its thread takes in messages.
-bool RaiseOwnWindow(State& s, uint64_t id, bool topmost) {
-    HWND hwnd = Handle(id);
-    if (!win32::IsTopLevelWindow(hwnd))
-        return false;
-    if (!SetWindowPos(hwnd, topmost ? HWND_TOPMOST : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE))
-        return false;
-    RaiseRealWindow(s, topmost);
-    return true;
-}
-
 } // namespace
 
 void OpenWindowChannel(State& s) {
     s.channelDirectory = channel::DisplayDirectory(DisplayName());
     channel::WindowDirectory windows;
-    windows.find = [](const char* className, const char* windowName) {
-        return Id(win32::FindLocalWindow(className, windowName));
+    windows.find = FindOwnWindow;
+    // The real window comes up with the one the program raised.
+    windows.raise = [&s](uint64_t id, bool topmost) {
+        if (!RaiseOwnWindow(id, topmost))
+            return false;
+        RaiseRealWindow(s, topmost);
+        return true;
     };
-    windows.raise = [&s](uint64_t id, bool topmost) { return RaiseOwnWindow(s, id, topmost); };
     s.server.Open(s.channelDirectory, std::move(windows));
 }
 

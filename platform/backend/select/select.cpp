@@ -12,9 +12,9 @@
 namespace plat {
 namespace {
 
-void SayNoDisplay(void*, int, int, bool visible) {
+void SayNoDisplay(void*, const ShownWindow& window) {
     static bool said = false;
-    if (!visible || said)
+    if (!window.visible || said)
         return;
     said = true;
     std::fprintf(stderr,

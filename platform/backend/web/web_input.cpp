@@ -3,8 +3,6 @@
 // pointer moves over the canvas, and the canvas's size following the page's.
 #include "platform/backend/web/web_state.h"
 
-#include "platform/core/input.h"
-
 #include <windows.h>
 
 #include <emscripten.h>

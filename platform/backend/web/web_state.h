@@ -4,7 +4,6 @@
 #include "platform/backend/picture/letterbox.h"
 #include "platform/backend/picture/picture.h"
 #include "platform/backend/picture/row_convert.h"
-#include "platform/core/input.h"
 #include "platform/backend/web/web_access.h"
 
 #include <cstdint>
@@ -41,7 +40,7 @@ State& S();
 void Present(void* state, const PixelBuffer& primary, const PALETTEENTRY* palette,
              const KnownFill* fill);
 void SetDisplayMode(void* state, int width, int height, int bits, bool fullScreen);
-void WindowChanged(void* state, int width, int height, bool visible);
+void WindowChanged(void* state, const ShownWindow& window);
 void ShowCursor(void* state, bool visible);
 // Draws the last picture again, letterboxed to the canvas's size as it is now.
 void Redraw(State& s);

@@ -2,8 +2,6 @@
 // blank while no window is active. The picture keeps its pixels (no smoothing) at any size.
 #include "platform/backend/web/web_state.h"
 
-#include "platform/win32/window_access.h"
-
 #include <emscripten.h>
 
 namespace plat::web {
@@ -102,7 +100,7 @@ void Present(void* state, const PixelBuffer& primary, const PALETTEENTRY* palett
     if (!s.windowActive)
         return;
     RECT region;
-    if (!win32::ShownRegion(primary.width, primary.height, s.fullScreen, &region))
+    if (!ShownRegion(primary.width, primary.height, s.fullScreen, &region))
         return;
     const double start = emscripten_get_now();
     if (!Show(s, primary, palette, fill, region))
@@ -121,10 +119,10 @@ void SetDisplayMode(void* state, int, int, int, bool fullScreen) {
     static_cast<State*>(state)->fullScreen = fullScreen;
 }
 
-void WindowChanged(void* state, int, int, bool visible) {
+void WindowChanged(void* state, const ShownWindow& window) {
     State& s = *static_cast<State*>(state);
-    s.windowActive = visible;
-    if (!visible) {
+    s.windowActive = window.visible;
+    if (!window.visible) {
         s.picture = Picture{}; // the next picture is shown whole
         s.pictureWidth = s.pictureHeight = 0;
         Redraw(s);
@@ -137,7 +135,7 @@ void ShowCursor(void*, bool visible) {
 
 bool ClientPoint(const State& s, int canvasX, int canvasY, int* x, int* y) {
     RECT client;
-    if (!s.windowActive || !win32::ClientRectOnScreen(win32::ActiveWindow(), &client))
+    if (!s.windowActive || !ActiveClientRect(&client))
         return false;
     int px = 0, py = 0;
     if (!PictureAt(s.box, s.pictureWidth, s.pictureHeight, canvasX, canvasY, &px, &py))
