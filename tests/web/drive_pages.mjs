@@ -204,6 +204,14 @@ const kPhoneLayout = `(() => {
 
 async function phonePages(connection, origin) {
     await phone(connection);
+    try {
+        await phoneChecks(connection, origin);
+    } finally {
+        await noPhone(connection);
+    }
+}
+
+async function phoneChecks(connection, origin) {
     for (const [page, ready] of [["index.html", "running"], ["transitions.html", "drawn"]]) {
         await connection.open(`${origin}/${page}`);
         await connection.until(`document.body.dataset.state === "${ready}"`, 20000, `${page} at a phone's size`);
@@ -225,7 +233,16 @@ async function phonePages(connection, origin) {
     await ended(connection);
     const again = await connection.evaluate(`document.getElementById("again").getBoundingClientRect().height`);
     check(again >= 40, `a tap ends the saver; the button that starts it again is big enough to touch: ${again}`);
-    await noPhone(connection);
+    // So does a finger drawn across the screen, its fifth move as the mouse's.
+    await connection.open(`${origin}/index.html`);
+    await connection.until(`document.body.dataset.state === "running"`, 20000, "the saver starts on a phone");
+    await sleep(500);
+    await connection.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: 100, y: 500 }] });
+    for (let i = 1; i <= 5; ++i)
+        await connection.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [{ x: 100 + 20 * i, y: 500 }] });
+    await ended(connection);
+    check(true, "a finger's drag ends the saver");
+    await connection.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
 }
 
 // The saver's canvas: black bars left and right of a 960 x 720 picture in the middle, the
