@@ -81,8 +81,8 @@ async function show(name, read) {
     if (problem) {
         Module.FS.unlink(kOpeningPath);
         // Opening another bitmap set up the module afresh: the one on show is read again.
-        if (shown)
-            openInModule(kShownPath);
+        if (shown && openInModule(kShownPath))
+            shown = null;
         refuse(name, problem);
         return;
     }
