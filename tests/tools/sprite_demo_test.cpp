@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -132,6 +134,24 @@ TEST_F(SpriteDemoTest, ContactSheetHasACellForEveryMode) {
     const Picture sheet = ReadPng(png);
     EXPECT_EQ(sheet.width, 8 * (6 + 4) + 4);
     EXPECT_EQ(sheet.height, 4 * (5 + 4) + 4);
+}
+
+// --list names the 31 modes, each with a name of its own.
+TEST(SpriteDemoList, NamesEveryModeApart) {
+    Folder folder;
+    const Outcome run = RunShell(SPRITE_DEMO " --list", folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::set<std::string> names;
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+        int mode = 0;
+        char name[128] = {};
+        ASSERT_EQ(std::sscanf(line.c_str(), "%d %127[^\n]", &mode, name), 2) << line;
+        EXPECT_EQ(mode, count + 1) << line;
+        EXPECT_TRUE(names.insert(name).second) << "a second mode named " << name;
+    }
+    EXPECT_EQ(count, 31);
 }
 
 struct StatusCase {

@@ -7,7 +7,6 @@
 #include "sprites/sprite.h"
 
 #include <cstdlib>
-#include <memory>
 
 namespace {
 
@@ -21,43 +20,70 @@ HWND OpenWindow() {
                            nullptr, nullptr, nullptr);
 }
 
-bool Draw(const Drawing& drawing, int mode, qelDisplay& display, Picture* picture) {
-    display.m_backBuffer->Fill(nullptr, RGB(0, 0, 0));
-    qelSprite sprite;
-    if (!sprite.LoadBitmap(drawing.bitmap.c_str(), drawing.colorKeyed ? 1 : 0, 0, 0)) {
-        picture->bitmapFailed = true;
-        return false;
-    }
-    SIZE size;
-    sprite.GetSize(&size);
-    picture->spriteWidth = size.cx;
-    picture->spriteHeight = size.cy;
-    sprite.m_transition = mode;
-    sprite.SetAlpha(drawing.alpha);
-    sprite.Draw(drawing.x, drawing.y);
-    // The sprite outlives the compositor pass that draws it.
-    return display.Present(0, 0) == 1;
-}
-
 } // namespace
 
-bool DrawPicture(const Drawing& drawing, int mode, Picture* picture) {
-    picture->bitmapFailed = false;
-    HWND window = OpenWindow();
-    if (!window)
+DemoScreen::DemoScreen() = default;
+
+DemoScreen::~DemoScreen() {
+    // The sprite leaves the display's cache before the display goes, and the display before
+    // its window.
+    m_sprite.reset();
+    m_display.reset();
+    if (m_window)
+        DestroyWindow(m_window);
+}
+
+bool DemoScreen::Open(const char* bitmap, bool colorKeyed) {
+    m_bitmapFailed = false;
+    m_window = OpenWindow();
+    if (!m_window)
         return false;
-    bool drawn = false;
-    {
-        auto display = std::make_unique<qelDisplay>();
-        if (display->Create(window, 640, 480, 640, 480, 16, 1, 0) && display->m_backBuffer)
-            drawn = Draw(drawing, mode, *display, picture);
-        if (drawn && plat::test::Screen())
-            picture->screen = *plat::test::Screen();
-        else
-            drawn = false;
+    m_display = std::make_unique<qelDisplay>();
+    if (!m_display->Create(m_window, 640, 480, 640, 480, 16, 1, 0) || !m_display->m_backBuffer)
+        return false;
+    // Made after the display, which the sprite draws onto; its dissolve order is the
+    // generator's next values.
+    m_sprite = std::make_unique<qelSprite>();
+    if (!m_sprite->LoadBitmap(bitmap, colorKeyed ? 1 : 0, 0, 0)) {
+        m_sprite.reset();
+        m_bitmapFailed = true;
+        return false;
     }
-    DestroyWindow(window);
-    return drawn;
+    return true;
+}
+
+SIZE DemoScreen::BitmapSize() const {
+    SIZE size{0, 0};
+    if (m_sprite)
+        m_sprite->GetSize(&size);
+    return size;
+}
+
+bool DemoScreen::Draw(int mode, float alpha, int x, int y, plat::PixelBuffer* screen) {
+    if (!m_sprite)
+        return false;
+    // Every picture starts from the black screen, as the first one does: the compositor clears
+    // the back buffer and draws the sprite whole, whatever changed since the last.
+    m_display->m_redrawAll = 1;
+    m_sprite->m_transition = mode;
+    m_sprite->SetAlpha(alpha);
+    m_sprite->Draw(x, y);
+    if (m_display->Present(0, 0) != 1 || !plat::test::Screen())
+        return false;
+    *screen = *plat::test::Screen();
+    return true;
+}
+
+bool DrawPicture(const Drawing& drawing, int mode, Picture* picture) {
+    DemoScreen screen;
+    const bool opened = screen.Open(drawing.bitmap.c_str(), drawing.colorKeyed);
+    picture->bitmapFailed = screen.BitmapFailed();
+    if (!opened)
+        return false;
+    const SIZE size = screen.BitmapSize();
+    picture->spriteWidth = size.cx;
+    picture->spriteHeight = size.cy;
+    return screen.Draw(mode, drawing.alpha, drawing.x, drawing.y, &picture->screen);
 }
 
 bool RenderMode(const Drawing& drawing, int mode, Picture* picture) {

@@ -4,6 +4,9 @@
 
 #include "platform/core/pixels.h"
 
+#include <windows.h>
+
+#include <memory>
 #include <string>
 
 // What to draw: the bitmap, where and at what alpha, and the dissolves' seed.
@@ -16,11 +19,40 @@ struct Drawing {
     bool colorKeyed = true;
 };
 
+class qelDisplay;
+class qelSprite;
+
 struct Picture {
     plat::PixelBuffer screen;
     int spriteWidth = 0;
     int spriteHeight = 0;
     bool bitmapFailed = false; // why a render failed: the bitmap, not the display
+};
+
+// The window, the display and one bitmap's sprite, made on the machine as it is and destroyed
+// with the object. The bitmap is read once; it can be drawn as often as asked.
+class DemoScreen {
+public:
+    DemoScreen();
+    ~DemoScreen();
+    DemoScreen(const DemoScreen&) = delete;
+    DemoScreen& operator=(const DemoScreen&) = delete;
+
+    // Makes the window and the display, then loads the bitmap; false when either fails, and
+    // BitmapFailed() says whether the bitmap was the reason.
+    bool Open(const char* bitmap, bool colorKeyed);
+    bool BitmapFailed() const { return m_bitmapFailed; }
+    // The bitmap's size as the platform read it; 0 x 0 until one is loaded.
+    SIZE BitmapSize() const;
+    // The bitmap alone on the black screen through mode at alpha, its top-left corner at (x, y):
+    // the screen after Present, or false.
+    bool Draw(int mode, float alpha, int x, int y, plat::PixelBuffer* screen);
+
+private:
+    HWND m_window = nullptr;
+    std::unique_ptr<qelDisplay> m_display;
+    std::unique_ptr<qelSprite> m_sprite;
+    bool m_bitmapFailed = false;
 };
 
 // The screen after drawing the bitmap with the given mode; false when the display cannot be

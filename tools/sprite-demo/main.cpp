@@ -30,7 +30,7 @@ bool Flushed() {
 
 int ListModes() {
     for (int mode = 1; mode <= kLastMode; ++mode)
-        std::printf("%2d  %s\n", mode, ModeFamily(mode));
+        std::printf("%2d  %s\n", mode, ModeName(mode));
     return Flushed() ? 0 : 1;
 }
 
@@ -87,7 +87,7 @@ bool WriteSheet(const Options& options) {
         if (mode == 0)
             sheet = NewSheet(cellWidth, cellHeight, kLastMode + 1);
         PlaceCell(&sheet, mode, picture.screen, options.x, options.y, cellWidth, cellHeight);
-        std::printf("mode %2d (%s): column %d, row %d\n", mode, ModeFamily(mode),
+        std::printf("mode %2d (%s): column %d, row %d\n", mode, ModeName(mode),
                     mode % kSheetColumns, mode / kSheetColumns);
     }
     std::string error;

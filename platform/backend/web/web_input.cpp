@@ -43,7 +43,8 @@ EM_JS(void, web_listen, (), {
     canvas.addEventListener("mousedown", button(1));
     canvas.addEventListener("mouseup", button(0));
     canvas.addEventListener("contextmenu", event => event.preventDefault());
-    canvas.addEventListener("mousemove", event => queue.push([3, 0, 0, event.offsetX, event.offsetY]));
+    // A finger moved over the screen is a pointer move as the mouse's is.
+    canvas.addEventListener("pointermove", event => queue.push([3, 0, 0, event.offsetX, event.offsetY]));
     canvas.addEventListener("wheel", event => {
         queue.push([4, -Math.sign(event.deltaY), 0, event.offsetX, event.offsetY]);
         event.preventDefault();

@@ -18,8 +18,8 @@ protected:
         ASSERT_TRUE(RegisterClassA(&c));
     }
     HWND Open(DWORD style, int x, int y, HWND parent = nullptr) {
-        return CreateWindowExA(0, "D3DIM", "D3DIM", style, x, y, 320, 200, parent, nullptr,
-                               nullptr, nullptr);
+        return CreateWindowExA(0, "D3DIM", "D3DIM", style, x, y, 320, 200, parent, nullptr, nullptr,
+                               nullptr);
     }
 };
 
