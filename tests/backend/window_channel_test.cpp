@@ -364,6 +364,44 @@ TEST_F(ChannelTest, SilentConnectionsNeitherKeepTheWaitAwakeNorShutTheProgramFor
     fs::rename(foreign, own);
 }
 
+TEST_F(ChannelTest, AFloodOfRequestsWakesTheWaitOnceABatch) {
+    Server server;
+    WindowDirectory windows;
+    windows.find = [](const char*, const char*) -> uint64_t { return ServedProgram::kWindow; };
+    ASSERT_TRUE(server.Open(directory_, windows));
+    Request find;
+    const std::vector<uint8_t> packet = EncodeRequest(find);
+    auto ask = [&] {
+        int s = HoldConnection(server.Path());
+        EXPECT_EQ(send(s, packet.data(), packet.size(), 0), static_cast<ssize_t>(packet.size()));
+        return s;
+    };
+    auto answered = [](int s) {
+        uint8_t reply[64];
+        return recv(s, reply, sizeof reply, MSG_DONTWAIT) == 15;
+    };
+    const int first = ask();
+    const auto served = std::chrono::steady_clock::now();
+    server.Serve();
+    EXPECT_TRUE(answered(first));
+    const int more[] = {ask(), ask()};
+    const bool woken = Readable(server.PollHandle());
+    const bool resting = std::chrono::steady_clock::now() - served < Server::kRest;
+    EXPECT_FALSE(woken && resting) << "a wake for every request"; // unless held up that long
+
+    // The rest over, the wait wakes again, and one serve answers all that came meanwhile.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (server.PollHandle() < 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(Readable(server.PollHandle()));
+    server.Serve();
+    for (int s : more) {
+        EXPECT_TRUE(answered(s));
+        close(s);
+    }
+    close(first);
+}
+
 // One start of the saver as the program entry makes it, in a child process: the window
 // channel open, "does a saver run?", and, when none does, the saver's window made and served
 // until the test says stop. Exits 0 as the saver, 1 when it found one.

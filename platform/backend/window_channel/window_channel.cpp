@@ -260,16 +260,19 @@ void Server::Close() {
 // A connection whose request is there already is answered at once and holds no place. The
 // newest wait while the held ones fill every place: hanging up on one would tell its program
 // that no saver runs, where waiting tells it the saver is busy.
-void Server::Accept(Clock::time_point now) {
+bool Server::Accept(Clock::time_point now) {
+    bool came = false;
     while (m_pending.size() < kMaxPending) {
         int s = accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (s < 0)
-            return;
+            break;
+        came = true;
         if (SameUser(s) && !AnswerOne(s))
             m_pending.push_back({s, now});
         else
             close(s);
     }
+    return came;
 }
 
 bool Server::AnswerOne(int socket) {
@@ -296,7 +299,12 @@ void Server::Serve() {
             close(p.socket);
         return done;
     });
-    Accept(now);
+    if (Accept(now))
+        m_restUntil = now + kRest;
+}
+
+int Server::PollHandle() const {
+    return m_pending.size() < kMaxPending && Clock::now() >= m_restUntil ? m_listener : -1;
 }
 
 std::optional<RemoteWindow> FindRemoteWindow(const std::string& directory, const char* className,

@@ -47,23 +47,26 @@ public:
     // Stops listening and removes the socket.
     void Close();
     const std::string& Path() const { return m_path; }
-    // The listening socket, readable when a program waits to be answered; -1 when closed, and
-    // while Serve can take in no connection (kMaxPending held), so that a full queue does not
-    // keep a wait awake: ask again before each wait. Serve is due all the same now and then,
-    // for requests on held connections and their time-outs, and once when the program first
-    // takes in messages, to end its start.
-    int PollHandle() const { return m_pending.size() < kMaxPending ? m_listener : -1; }
+    // The listening socket, readable when a program waits to be answered; -1 when closed,
+    // while Serve can take in no connection (kMaxPending held), and for kRest after a serve
+    // that took one in, so that neither a full queue nor a flood of requests keeps a wait
+    // awake: ask again before each wait. Serve is due all the same now and then, for what
+    // waits meanwhile, for requests on held connections and their time-outs, and once when
+    // the program first takes in messages, to end its start.
+    int PollHandle() const;
 
     // Connections held at once while their requests are on the way.
     static constexpr size_t kMaxPending = 16;
+    // A flood of requests is answered in batches, not with a wake each.
+    static constexpr std::chrono::milliseconds kRest{10};
 
 private:
     struct Pending {
         int socket;
         std::chrono::steady_clock::time_point since;
     };
-    void Accept(std::chrono::steady_clock::time_point now);
-    bool AnswerOne(int socket); // true when done with the connection
+    bool Accept(std::chrono::steady_clock::time_point now); // true when one came
+    bool AnswerOne(int socket);                             // true when done with the connection
     void EndStart();
 
     int m_listener = -1;
@@ -71,6 +74,7 @@ private:
     std::string m_startLockPath;
     std::string m_path;
     WindowDirectory m_windows;
+    std::chrono::steady_clock::time_point m_restUntil;
     std::vector<Pending> m_pending; // room for kMaxPending made once
     std::vector<uint8_t> m_packet;  // the request being read, its room made once
 };
