@@ -402,6 +402,31 @@ TEST_F(ChannelTest, AFloodOfRequestsWakesTheWaitOnceABatch) {
     close(first);
 }
 
+TEST_F(ChannelTest, AFloodThatKeepsComingDoesNotHoldUpAServe) {
+    // Every request answered brings the next, up to a limit: a serve that takes in all that
+    // come would only stop there.
+    Server server;
+    std::vector<int> clients;
+    WindowDirectory windows;
+    Request find;
+    const std::vector<uint8_t> packet = EncodeRequest(find);
+    auto ask = [&] {
+        clients.push_back(HoldConnection(server.Path()));
+        send(clients.back(), packet.data(), packet.size(), 0);
+    };
+    windows.find = [&](const char*, const char*) -> uint64_t {
+        if (clients.size() < 100)
+            ask();
+        return ServedProgram::kWindow;
+    };
+    ASSERT_TRUE(server.Open(directory_, windows));
+    ask();
+    server.Serve();
+    EXPECT_LE(clients.size(), 10u) << "requests that came in one serve";
+    for (int s : clients)
+        close(s);
+}
+
 // One start of the saver as the program entry makes it, in a child process: the window
 // channel open, "does a saver run?", and, when none does, the saver's window made and served
 // until the test says stop. Exits 0 as the saver, 1 when it found one.

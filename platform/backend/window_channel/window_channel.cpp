@@ -22,6 +22,9 @@ using Clock = std::chrono::steady_clock;
 
 // Connections that wait in the socket's queue while a program holds kMaxPending.
 constexpr int kBacklog = 8;
+// Connections taken in by one serve at most: what the queue holds (the system queues one more
+// than the backlog), so that a flood cannot hold up the program's loop.
+constexpr int kAcceptsAServe = kBacklog + 1;
 
 bool Address(const std::string& path, sockaddr_un* address) {
     std::memset(address, 0, sizeof *address);
@@ -261,18 +264,18 @@ void Server::Close() {
 // newest wait while the held ones fill every place: hanging up on one would tell its program
 // that no saver runs, where waiting tells it the saver is busy.
 bool Server::Accept(Clock::time_point now) {
-    bool came = false;
-    while (m_pending.size() < kMaxPending) {
+    int taken = 0;
+    while (taken < kAcceptsAServe && m_pending.size() < kMaxPending) {
         int s = accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (s < 0)
             break;
-        came = true;
+        ++taken;
         if (SameUser(s) && !AnswerOne(s))
             m_pending.push_back({s, now});
         else
             close(s);
     }
-    return came;
+    return taken > 0;
 }
 
 bool Server::AnswerOne(int socket) {
