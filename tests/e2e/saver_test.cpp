@@ -1,7 +1,8 @@
 // The saver on a desktop: it fills the screen with its sky and fireworks, ends on a key or on
-// the fifth mouse move, and a second start raises it and ends with 1.
+// the fifth mouse move, and a second start raises it, or finds it stopped, and ends with 1.
 #include "desktop_fixture.h"
 
+#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -153,6 +154,19 @@ TEST_F(DesktopSaverTest, ASecondStartRaisesTheRunningSaverAndEndsWithOne) {
     EXPECT_TRUE(x_.Running(saver)) << "the first saver goes on";
     EXPECT_TRUE(SkyInTheMiddle(ShootUntil(SkyInTheMiddle, 5s))) << "the first saver is on top";
     std::remove(bitmap.c_str());
+}
+
+// A saver stopped (or stalled) takes no connection itself, but its system does: it still runs.
+TEST_F(DesktopSaverTest, AStoppedSaverStillCountsAndGoesOnWhenContinued) {
+    pid_t saver = StartSaver();
+    ASSERT_TRUE(SkyInTheMiddle(ShootUntil(SkyInTheMiddle))) << "its start is over";
+    ASSERT_EQ(kill(saver, SIGSTOP), 0);
+    pid_t second = x_.Spawn({FIREWORKS, "/s"});
+    const std::optional<int> status = x_.WaitExit(second, 10s);
+    ASSERT_EQ(kill(saver, SIGCONT), 0);
+    EXPECT_EQ(status, 1) << "a second saver started; it said: " << x_.ErrorOutput(second);
+    ASSERT_TRUE(Xdotool({"key", "a"}));
+    EXPECT_EQ(x_.WaitExit(saver, 2s), 0) << "one key ends the one saver; " << x_.ErrorOutput(saver);
 }
 
 } // namespace

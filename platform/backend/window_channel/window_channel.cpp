@@ -20,9 +20,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Connections a program holds while their requests are on the way; more wait in the backlog.
-constexpr size_t kMaxPending = 16;
+// Connections that wait in the socket's queue while a program holds kMaxPending.
 constexpr int kBacklog = 8;
+// Connections taken in by one serve at most: what the queue holds (the system queues one more
+// than the backlog), so that a flood cannot hold up the program's loop.
+constexpr int kAcceptsAServe = kBacklog + 1;
 
 bool Address(const std::string& path, sockaddr_un* address) {
     std::memset(address, 0, sizeof *address);
@@ -40,7 +42,8 @@ bool SameUser(int socket) {
            length == sizeof peer && peer.uid == geteuid();
 }
 
-// Reads one packet without waiting; a packet longer than any message reads as malformed.
+// Reads one packet without waiting; a packet longer than any message reads as malformed. The
+// packet's room is made once for a buffer used again.
 enum class Received { Nothing, Closed, Malformed, Packet };
 Received ReceivePacket(int socket, std::vector<uint8_t>* packet) {
     packet->resize(kMaxMessageSize + 1);
@@ -114,7 +117,9 @@ Reach Connect(const std::string& path, int* connected) {
     return Reach::Connected;
 }
 
-// One request and its reply, waiting at most kAnswerTimeout for the answer.
+// One request and its reply, waiting at most kAnswerTimeout for the answer: a program that
+// took the connection but lets the time pass is busy (or stopped), one that hangs up or
+// answers nonsense has nothing.
 enum class Outcome { Answered, Busy, Nothing };
 Outcome Exchange(const std::string& path, const Request& request, Reply* reply) {
     std::vector<uint8_t> packet = EncodeRequest(request);
@@ -129,29 +134,31 @@ Outcome Exchange(const std::string& path, const Request& request, Reply* reply) 
     case Reach::Connected:
         break;
     }
-    bool answered = false;
+    Outcome outcome = Outcome::Nothing;
     if (send(s, packet.data(), packet.size(), MSG_NOSIGNAL | MSG_DONTWAIT) ==
         static_cast<ssize_t>(packet.size())) {
         const Clock::time_point deadline = Clock::now() + kAnswerTimeout;
         for (;;) {
             auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-            pollfd wait{s, POLLIN, 0};
-            if (left.count() <= 0 || poll(&wait, 1, static_cast<int>(left.count())) < 0) {
-                if (errno == EINTR && left.count() > 0)
-                    continue;
+            if (left.count() <= 0) {
+                outcome = Outcome::Busy;
                 break;
             }
+            pollfd wait{s, POLLIN, 0};
+            if (poll(&wait, 1, static_cast<int>(left.count())) < 0 && errno != EINTR)
+                break;
             Received got = ReceivePacket(s, &packet);
             if (got == Received::Nothing)
                 continue;
-            answered = got == Received::Packet &&
-                       ParseReply(packet.data(), packet.size(), request.kind, reply);
+            if (got == Received::Packet &&
+                ParseReply(packet.data(), packet.size(), request.kind, reply))
+                outcome = Outcome::Answered;
             break;
         }
     }
     close(s);
-    return answered ? Outcome::Answered : Outcome::Nothing;
+    return outcome;
 }
 
 // The display's start lock, waited for at most kStartWait; -1 when not had. Its holder removes
@@ -227,6 +234,8 @@ bool Server::Open(const std::string& directory, WindowDirectory windows) {
     m_listener = s;
     m_path = path;
     m_windows = std::move(windows);
+    m_pending.reserve(kMaxPending);
+    m_packet.reserve(kMaxMessageSize + 1);
     return true;
 }
 
@@ -251,36 +260,41 @@ void Server::Close() {
     m_path.clear();
 }
 
-void Server::Accept() {
-    while (m_pending.size() < kMaxPending) {
+// A connection whose request is there already is answered at once and holds no place. The
+// newest wait while the held ones fill every place: hanging up on one would tell its program
+// that no saver runs, where waiting tells it the saver is busy.
+bool Server::Accept(Clock::time_point now) {
+    int taken = 0;
+    while (taken < kAcceptsAServe && m_pending.size() < kMaxPending) {
         int s = accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (s < 0)
-            return;
-        if (SameUser(s))
-            m_pending.push_back({s, Clock::now()});
+            break;
+        ++taken;
+        if (SameUser(s) && !AnswerOne(s))
+            m_pending.push_back({s, now});
         else
             close(s);
     }
+    return taken > 0;
 }
 
 bool Server::AnswerOne(int socket) {
-    std::vector<uint8_t> packet;
-    Received got = ReceivePacket(socket, &packet);
+    Received got = ReceivePacket(socket, &m_packet);
     if (got == Received::Nothing)
         return false;
     if (got == Received::Packet) {
-        std::vector<uint8_t> reply = Answer(packet.data(), packet.size(), m_windows);
+        std::vector<uint8_t> reply = Answer(m_packet.data(), m_packet.size(), m_windows);
         if (!reply.empty())
             send(socket, reply.data(), reply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     }
     return true;
 }
 
+// The held connections first, so that the places given up are taken again at once.
 void Server::Serve() {
     EndStart();
     if (m_listener < 0)
         return;
-    Accept();
     const Clock::time_point now = Clock::now();
     std::erase_if(m_pending, [&](const Pending& p) {
         bool done = AnswerOne(p.socket) || now - p.since > kAnswerTimeout;
@@ -288,6 +302,12 @@ void Server::Serve() {
             close(p.socket);
         return done;
     });
+    if (Accept(now))
+        m_restUntil = now + kRest;
+}
+
+int Server::PollHandle() const {
+    return m_pending.size() < kMaxPending && Clock::now() >= m_restUntil ? m_listener : -1;
 }
 
 std::optional<RemoteWindow> FindRemoteWindow(const std::string& directory, const char* className,
@@ -321,6 +341,8 @@ std::optional<RemoteWindow> FindRemoteWindow(const std::string& directory, const
 }
 
 bool RaiseRemoteWindow(const RemoteWindow& window, bool topmost) {
+    if (window.window == 0)
+        return false;
     Request request;
     request.kind = RequestKind::Raise;
     request.window = window.window;

@@ -40,22 +40,33 @@ public:
     // Takes the display's start lock (waiting at most kStartWait for another program's start),
     // then listens in the directory as <pid>.sock; false when the socket cannot be made.
     bool Open(const std::string& directory, WindowDirectory windows);
-    // Ends the start, accepts whoever is waiting and answers every request that has arrived.
+    // Ends the start, answers every request that has arrived, gives up on connections silent
+    // for kAnswerTimeout, and takes in waiting ones while fewer than kMaxPending are held;
+    // the rest stay in the socket's queue, and beyond it are refused.
     void Serve();
     // Stops listening and removes the socket.
     void Close();
     const std::string& Path() const { return m_path; }
-    // The listening socket, readable when a program waits to be answered; -1 when closed. Serve
-    // is still due once when the program first takes in messages, to end its start.
-    int PollHandle() const { return m_listener; }
+    // The listening socket, readable when a program waits to be answered; -1 when closed,
+    // while Serve can take in no connection (kMaxPending held), and for kRest after a serve
+    // that took one in, so that neither a full queue nor a flood of requests keeps a wait
+    // awake: ask again before each wait. Serve is due all the same now and then, for what
+    // waits meanwhile, for requests on held connections and their time-outs, and once when
+    // the program first takes in messages, to end its start.
+    int PollHandle() const;
+
+    // Connections held at once while their requests are on the way.
+    static constexpr size_t kMaxPending = 16;
+    // A flood of requests is answered in batches, not with a wake each.
+    static constexpr std::chrono::milliseconds kRest{10};
 
 private:
     struct Pending {
         int socket;
         std::chrono::steady_clock::time_point since;
     };
-    void Accept();
-    bool AnswerOne(int socket); // true when done with the connection
+    bool Accept(std::chrono::steady_clock::time_point now); // true when one came
+    bool AnswerOne(int socket);                             // true when done with the connection
     void EndStart();
 
     int m_listener = -1;
@@ -63,7 +74,9 @@ private:
     std::string m_startLockPath;
     std::string m_path;
     WindowDirectory m_windows;
-    std::vector<Pending> m_pending;
+    std::chrono::steady_clock::time_point m_restUntil;
+    std::vector<Pending> m_pending; // room for kMaxPending made once
+    std::vector<uint8_t> m_packet;  // the request being read, its room made once
 };
 
 // A window of another program, as found through its socket.
@@ -73,10 +86,13 @@ struct RemoteWindow {
 };
 
 // Asks every other program listening in the directory, in turn, for a window; the first that
-// has one answers. A program too busy to take the connection counts as having it (its window
-// then unknown, 0): a busy saver is still a saver. Sockets nobody listens on are removed.
+// has one answers. A program that does not answer in time, whether its queue of connections
+// is full or the connection was taken (by its system, while the program is stopped or busy),
+// counts as having one (its window then unknown, 0): a stopped or busy saver is still a saver.
+// One that hangs up does not. Sockets nobody listens on are removed.
 std::optional<RemoteWindow> FindRemoteWindow(const std::string& directory, const char* className,
                                              const char* windowName);
+// False at once for an unknown window (0): no program raises that.
 bool RaiseRemoteWindow(const RemoteWindow& window, bool topmost);
 
 // How long a client waits for one program's answer, and as long again for it to take the

@@ -2,6 +2,7 @@
 // here is a server that a thread of this test serves while the test asks it as a client.
 #include "platform/backend/window_channel/channel_directory.h"
 #include "platform/backend/window_channel/window_channel.h"
+#include "tests/platform/backend/window_channel/allocation_count.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -182,14 +184,73 @@ TEST_F(ChannelTest, SocketsNobodyListensOnAreRemovedAndOtherFilesLeftAlone) {
     EXPECT_TRUE(fs::exists(unrelated));
 }
 
-TEST_F(ChannelTest, AProgramThatDoesNotAnswerIsGivenUpOn) {
-    // Listening, never serving: the client waits its bounded time and moves on.
-    Server silent;
-    ASSERT_TRUE(silent.Open(directory_, {}));
-    const fs::path foreign = fs::path(directory_) / "2.sock";
-    fs::rename(silent.Path(), foreign);
-    EXPECT_FALSE(FindRemoteWindow(directory_, "D3DIM", "D3DIM").has_value());
-    fs::rename(foreign, silent.Path());
+// Another program's socket that never answers: its system takes connections while the
+// program is stopped; or it takes them itself and says nothing, or hangs up.
+enum class Silence { Stopped, TakesAndSaysNothing, TakesAndHangsUp };
+
+class SilentProgram {
+public:
+    SilentProgram(const std::string& path, Silence silence) : path_(path) {
+        listener_ = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, path.c_str());
+        listening_ = bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                     listen(listener_, 8) == 0 && pipe(stop_) == 0;
+        if (listening_ && silence != Silence::Stopped)
+            thread_ = std::thread([this, silence] { Take(silence == Silence::TakesAndHangsUp); });
+    }
+    ~SilentProgram() {
+        if (thread_.joinable()) {
+            close(stop_[1]);
+            thread_.join();
+        }
+        for (int s : taken_)
+            close(s);
+        close(listener_);
+        unlink(path_.c_str());
+    }
+    bool listening() const { return listening_; }
+
+private:
+    void Take(bool hangUp) {
+        pollfd waits[2] = {{listener_, POLLIN, 0}, {stop_[0], POLLIN, 0}};
+        while (poll(waits, 2, -1) > 0 && !waits[1].revents) {
+            int s = accept(listener_, nullptr, nullptr);
+            if (s >= 0 && hangUp)
+                close(s);
+            else if (s >= 0)
+                taken_.push_back(s);
+        }
+    }
+    std::string path_;
+    int listener_ = -1;
+    int stop_[2] = {-1, -1};
+    bool listening_ = false;
+    std::vector<int> taken_;
+    std::thread thread_;
+};
+
+TEST_F(ChannelTest, AProgramThatTakesTheConnectionButDoesNotAnswerStillCounts) {
+    const std::pair<Silence, bool> cases[] = {
+        {Silence::Stopped, true},
+        {Silence::TakesAndSaysNothing, true},
+        {Silence::TakesAndHangsUp, false},
+    };
+    const std::string path = directory_ + "/2.sock";
+    for (auto [silence, counts] : cases) {
+        SCOPED_TRACE(static_cast<int>(silence));
+        SilentProgram program(path, silence);
+        ASSERT_TRUE(program.listening());
+        std::optional<RemoteWindow> found = FindRemoteWindow(directory_, "D3DIM", "D3DIM");
+        ASSERT_EQ(found.has_value(), counts) << "taken for a running saver";
+        EXPECT_TRUE(fs::exists(path)) << "its socket is not removed";
+        if (found) {
+            EXPECT_EQ(found->socketPath, path);
+            EXPECT_EQ(found->window, 0u) << "its window is not known";
+            EXPECT_FALSE(RaiseRemoteWindow(*found, true));
+        }
+    }
 }
 
 // A connection that sends nothing, made without waiting; -1 with errno when refused.
@@ -236,6 +297,134 @@ TEST_F(ChannelTest, AProgramTooBusyToTakeAConnectionStillCounts) {
     for (int s : held)
         close(s);
     fs::rename(foreign, own);
+}
+
+bool Readable(int handle) {
+    pollfd wait{handle, POLLIN, 0};
+    return handle >= 0 && poll(&wait, 1, 0) > 0;
+}
+
+bool HungUp(int socket) {
+    pollfd wait{socket, POLLIN, 0};
+    return poll(&wait, 1, 0) > 0 && (wait.revents & POLLHUP);
+}
+
+TEST_F(ChannelTest, SilentConnectionsNeitherKeepTheWaitAwakeNorShutTheProgramForGood) {
+    Server server;
+    WindowDirectory windows;
+    windows.find = [](const char*, const char*) -> uint64_t { return ServedProgram::kWindow; };
+    ASSERT_TRUE(server.Open(directory_, windows));
+    const fs::path own = server.Path();
+    const fs::path foreign = fs::path(directory_) / "5.sock";
+    fs::rename(own, foreign);
+    std::vector<int> held;
+    for (int i = 0; i < 40; ++i) {
+        if (int s = HoldConnection(foreign); s >= 0)
+            held.push_back(s);
+        server.Serve(); // taken in as they come
+    }
+    ASSERT_GT(held.size(), Server::kMaxPending) << "more than the program holds";
+
+    // The handle given to the empty queue's wait is not left readable, and serving the held
+    // connections makes nothing new.
+    size_t allocations = 0;
+    for (int pass = 0; pass < 5; ++pass) {
+        const size_t before = AllocationCount();
+        server.Serve();
+        allocations += AllocationCount() - before;
+        EXPECT_FALSE(Readable(server.PollHandle())) << "pass " << pass;
+    }
+    EXPECT_EQ(allocations, 0u) << "allocations in five serves";
+
+    // After the wait's bound the program hangs up on them all, and answers again while they
+    // are still held open.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto served = [&] {
+        pollfd wait{server.PollHandle(), POLLIN, 0};
+        poll(&wait, wait.fd >= 0 ? 1 : 0, 1);
+        server.Serve();
+        return std::chrono::steady_clock::now() < deadline;
+    };
+    while (!std::all_of(held.begin(), held.end(), HungUp) && served()) {
+    }
+    EXPECT_TRUE(std::all_of(held.begin(), held.end(), HungUp)) << "given up on";
+    std::atomic<bool> asked{false};
+    std::optional<RemoteWindow> found;
+    std::thread client([&] {
+        found = FindRemoteWindow(directory_, "D3DIM", "D3DIM");
+        asked = true;
+    });
+    while (!asked && served()) {
+    }
+    client.join();
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->window, ServedProgram::kWindow) << "answered, not taken for busy";
+    for (int s : held)
+        close(s);
+    fs::rename(foreign, own);
+}
+
+TEST_F(ChannelTest, AFloodOfRequestsWakesTheWaitOnceABatch) {
+    Server server;
+    WindowDirectory windows;
+    windows.find = [](const char*, const char*) -> uint64_t { return ServedProgram::kWindow; };
+    ASSERT_TRUE(server.Open(directory_, windows));
+    Request find;
+    const std::vector<uint8_t> packet = EncodeRequest(find);
+    auto ask = [&] {
+        int s = HoldConnection(server.Path());
+        EXPECT_EQ(send(s, packet.data(), packet.size(), 0), static_cast<ssize_t>(packet.size()));
+        return s;
+    };
+    auto answered = [](int s) {
+        uint8_t reply[64];
+        return recv(s, reply, sizeof reply, MSG_DONTWAIT) == 15;
+    };
+    const int first = ask();
+    const auto served = std::chrono::steady_clock::now();
+    server.Serve();
+    EXPECT_TRUE(answered(first));
+    const int more[] = {ask(), ask()};
+    const bool woken = Readable(server.PollHandle());
+    const bool resting = std::chrono::steady_clock::now() - served < Server::kRest;
+    EXPECT_FALSE(woken && resting) << "a wake for every request"; // unless held up that long
+
+    // The rest over, the wait wakes again, and one serve answers all that came meanwhile.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (server.PollHandle() < 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(Readable(server.PollHandle()));
+    server.Serve();
+    for (int s : more) {
+        EXPECT_TRUE(answered(s));
+        close(s);
+    }
+    close(first);
+}
+
+TEST_F(ChannelTest, AFloodThatKeepsComingDoesNotHoldUpAServe) {
+    // Every request answered brings the next, up to a limit: a serve that takes in all that
+    // come would only stop there.
+    Server server;
+    std::vector<int> clients;
+    WindowDirectory windows;
+    Request find;
+    const std::vector<uint8_t> packet = EncodeRequest(find);
+    auto ask = [&] {
+        clients.push_back(HoldConnection(server.Path()));
+        send(clients.back(), packet.data(), packet.size(), 0);
+    };
+    windows.find = [&](const char*, const char*) -> uint64_t {
+        if (clients.size() < 100)
+            ask();
+        return ServedProgram::kWindow;
+    };
+    ASSERT_TRUE(server.Open(directory_, windows));
+    ask();
+    server.Serve();
+    EXPECT_LE(clients.size(), 10u) << "requests that came in one serve";
+    for (int s : clients)
+        close(s);
 }
 
 // One start of the saver as the program entry makes it, in a child process: the window
