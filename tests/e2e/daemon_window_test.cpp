@@ -99,7 +99,8 @@ TEST_F(DaemonWindowTest, ShowsThePictureLetterboxedInTheHandedWindowAndFollowsIt
         {{FIREWORKS, "--root"}, hex.str()},
     };
     for (const auto& start : starts) {
-        const std::string what = start.argv[1] + (start.argv.size() > 2 ? " " + start.argv[2] : "") +
+        const std::string what = start.argv[1] +
+                                 (start.argv.size() > 2 ? " " + start.argv[2] : "") +
                                  " XSCREENSAVER_WINDOW=" + start.variable;
         std::vector<std::string> environment;
         if (!start.variable.empty())
@@ -160,7 +161,8 @@ TEST_F(DaemonWindowTest, AnIdThatNamesNoWindowGetsAWindowOfItsOwn) {
     for (size_t i = 0; i < std::size(cases) + 2; ++i) {
         const bool variable = i < std::size(cases);
         const auto& c = cases[variable ? i : i - 2];
-        const std::string says = std::string(variable ? "XSCREENSAVER_WINDOW " : "-window-id ") + c.says;
+        const std::string says =
+            std::string(variable ? "XSCREENSAVER_WINDOW " : "-window-id ") + c.says;
         pid_t saver = variable ? x_.Spawn({FIREWORKS, "/s"}, {"XSCREENSAVER_WINDOW=" + c.value})
                                : x_.Spawn({FIREWORKS, "-window-id", c.value},
                                           {"XSCREENSAVER_WINDOW=" + std::to_string(host_)});

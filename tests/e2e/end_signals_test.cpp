@@ -45,7 +45,8 @@ uint64_t Bit(int signal) {
 
 // The process catches the signal and takes it as it comes: caught, not held back, not pending.
 bool Takes(pid_t pid, int signal) {
-    return (SignalMask(pid, "SigCgt") & Bit(signal)) && !(SignalMask(pid, "SigBlk") & Bit(signal)) &&
+    return (SignalMask(pid, "SigCgt") & Bit(signal)) &&
+           !(SignalMask(pid, "SigBlk") & Bit(signal)) &&
            !((SignalMask(pid, "SigPnd") | SignalMask(pid, "ShdPnd")) & Bit(signal));
 }
 
