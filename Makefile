@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 # Seconds each fuzzer runs in `make fuzz`.
 FUZZ_SECONDS ?= 45
 
-.PHONY: all deps deps-run build programs run test check-format test-default test-asan test-portable test-aarch64 web-site web fuzz bench clean
+.PHONY: all deps deps-run build programs run deb test check-format test-default test-asan test-portable test-aarch64 web-site web fuzz bench clean
 
 all: build
 
@@ -26,6 +26,12 @@ programs: deps-run
 # Builds the programs, then runs the saver.
 run: programs
 	scripts/run-saver
+
+# The Debian package, built with Debian's tools from a copy of the tree:
+# build-deb/fireworks_<version>_<arch>.deb.
+deb:
+	@scripts/install-deps deb
+	scripts/build-deb build-deb $(JOBS)
 
 # Runs every fuzzer for a while, then builds and runs every test, optimised and under the
 # sanitizers, again with the lanes in plain C++, and the platform and system suites on 64-bit
@@ -90,4 +96,4 @@ bench: deps
 	scripts/run-bench build
 
 clean:
-	rm -rf build build-asan build-fuzz build-windows build-web build-portable build-aarch64
+	rm -rf build build-asan build-fuzz build-windows build-web build-portable build-aarch64 build-deb

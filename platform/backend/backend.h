@@ -98,9 +98,21 @@ struct Backend {
 // that does nothing until a program, tool or test selects another (null: that one again).
 const Backend& CurrentBackend();
 void SelectBackend(const Backend* backend);
-// Selects the backend for a program run: the real display when one opens (defined by the
-// backend-selection library, plat_select, that executables link).
-void StartBackend();
+// The window a program run draws into where its command line names one, by the X screen-saver
+// hacks' conventions. Named by neither: a window of its own, or the daemon's where
+// XSCREENSAVER_WINDOW names one.
+struct StartWindow {
+    bool root = false;        // the root window, or the daemon's where the variable names one
+    const char* id = nullptr; // a window id as given, checked by the backend
+};
+// The hacks' starts, each the whole command line: -root and -window-id ID, also with two
+// hyphens. False (the window left as it was) for any other command line.
+bool ParseHackStart(int argc, char** argv, StartWindow* window);
+
+// Selects the backend for a program run: the real display when one opens, showing the picture
+// in the window asked for (defined by the backend-selection library, plat_select, that
+// executables link).
+void StartBackend(const StartWindow& window = {});
 
 // The headless backend, always built: no window, virtual or real clock, scripted input.
 const Backend* HeadlessBackend();

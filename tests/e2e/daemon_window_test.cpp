@@ -1,6 +1,7 @@
-// The saver in a window that a screen-saver daemon hands over (XSCREENSAVER_WINDOW): it shows
-// its picture letterboxed there, following the window's size, opens no window of its own, and
-// a request to end ends it with 0. Another program's window stands in for the daemon's.
+// The saver in a window that a screen-saver daemon hands over (XSCREENSAVER_WINDOW, or the
+// hacks' -window-id): it shows its picture letterboxed there, following the window's size, opens
+// no window of its own, and a request to end ends it by the signal. Another program's window
+// stands in for the daemon's.
 #include "desktop_fixture.h"
 
 #include <signal.h>
@@ -82,14 +83,31 @@ protected:
 };
 
 TEST_F(DaemonWindowTest, ShowsThePictureLetterboxedInTheHandedWindowAndFollowsItsSize) {
-    for (const bool hex : {true, false}) {
-        std::ostringstream id;
-        if (hex)
-            id << "0x" << std::hex;
-        id << host_;
-        pid_t saver = x_.Spawn({FIREWORKS, "/s"}, {"XSCREENSAVER_WINDOW=" + id.str()});
+    std::ostringstream hex;
+    hex << "0x" << std::hex << host_;
+    const std::string decimal = std::to_string(host_);
+    // The daemon's variable, the hacks' switches, and -root where the daemon hands a window.
+    const struct {
+        std::vector<std::string> argv;
+        std::string variable;
+    } starts[] = {
+        {{FIREWORKS, "/s"}, hex.str()},
+        {{FIREWORKS, "/s"}, decimal},
+        {{FIREWORKS, "-window-id", hex.str()}, ""},
+        {{FIREWORKS, "--window-id", decimal}, ""},
+        {{FIREWORKS, "-root"}, decimal},
+        {{FIREWORKS, "--root"}, hex.str()},
+    };
+    for (const auto& start : starts) {
+        const std::string what = start.argv[1] +
+                                 (start.argv.size() > 2 ? " " + start.argv[2] : "") +
+                                 " XSCREENSAVER_WINDOW=" + start.variable;
+        std::vector<std::string> environment;
+        if (!start.variable.empty())
+            environment.push_back("XSCREENSAVER_WINDOW=" + start.variable);
+        pid_t saver = x_.Spawn(start.argv, environment);
         Screenshot shot = ShootUntil([](const Screenshot& s) { return Letterboxed(s, 400, 400); });
-        EXPECT_TRUE(Letterboxed(shot, 400, 400)) << id.str() << ": " << x_.ErrorOutput(saver);
+        EXPECT_TRUE(Letterboxed(shot, 400, 400)) << what << ": " << x_.ErrorOutput(saver);
         EXPECT_FALSE(x_.Run({"xdotool", "search", "--name", "^D3DIM$"}).has_value())
             << "a window of its own";
         EXPECT_EQ(shot.Count(0, 0, kWidth, kTop, [](Rgb c) { return !IsBlack(c); }), 0)
@@ -100,7 +118,7 @@ TEST_F(DaemonWindowTest, ShowsThePictureLetterboxedInTheHandedWindowAndFollowsIt
         EXPECT_TRUE(Letterboxed(shot, 600, 300)) << "the picture follows the window's size";
 
         ASSERT_EQ(kill(saver, SIGTERM), 0);
-        EXPECT_EQ(x_.WaitExit(saver, 1s), 0) << x_.ErrorOutput(saver);
+        EXPECT_EQ(x_.WaitExit(saver, 1s), 128 + SIGTERM) << x_.ErrorOutput(saver);
         EXPECT_EQ(x_.ErrorOutput(saver), "");
         ASSERT_TRUE(Xdotool({"windowsize", top_, "400", "400"}));
     }
@@ -124,7 +142,7 @@ TEST_F(DaemonWindowTest, EveryWindowOfTheDaemonGetsASaverOfItsOwn) {
     EXPECT_TRUE(x_.WaitForWindow("D3DIM").has_value()) << x_.ErrorOutput(own);
     for (pid_t pid : {first, other, own}) {
         ASSERT_EQ(kill(pid, SIGTERM), 0);
-        EXPECT_EQ(x_.WaitExit(pid, 1s), 0) << x_.ErrorOutput(pid);
+        EXPECT_EQ(x_.WaitExit(pid, 1s), 128 + SIGTERM) << x_.ErrorOutput(pid);
     }
 }
 
@@ -138,13 +156,21 @@ TEST_F(DaemonWindowTest, AnIdThatNamesNoWindowGetsAWindowOfItsOwn) {
         {"0", "holds no window id"},          {" 12", "holds no window id"},
         {"0x40000000", "holds no window id"}, {"0x1fffff0", "names no window of this display"},
     };
-    for (const auto& c : cases) {
-        pid_t saver = x_.Spawn({FIREWORKS, "/s"}, {"XSCREENSAVER_WINDOW=" + c.value});
+    // Each in the daemon's variable, and the last two as the hacks' -window-id, which the
+    // variable does not override.
+    for (size_t i = 0; i < std::size(cases) + 2; ++i) {
+        const bool variable = i < std::size(cases);
+        const auto& c = cases[variable ? i : i - 2];
+        const std::string says =
+            std::string(variable ? "XSCREENSAVER_WINDOW " : "-window-id ") + c.says;
+        pid_t saver = variable ? x_.Spawn({FIREWORKS, "/s"}, {"XSCREENSAVER_WINDOW=" + c.value})
+                               : x_.Spawn({FIREWORKS, "-window-id", c.value},
+                                          {"XSCREENSAVER_WINDOW=" + std::to_string(host_)});
         EXPECT_TRUE(x_.WaitForWindow("D3DIM").has_value()) << "'" << c.value << "'";
-        EXPECT_NE(x_.ErrorOutput(saver).find(c.says), std::string::npos)
+        EXPECT_NE(x_.ErrorOutput(saver).find(says), std::string::npos)
             << "'" << c.value << "': " << x_.ErrorOutput(saver);
         ASSERT_EQ(kill(saver, SIGTERM), 0);
-        EXPECT_EQ(x_.WaitExit(saver, 1s), 0) << x_.ErrorOutput(saver);
+        EXPECT_EQ(x_.WaitExit(saver, 1s), 128 + SIGTERM) << x_.ErrorOutput(saver);
     }
 }
 

@@ -1,5 +1,5 @@
 // The programs when their display goes away or stops answering: they end promptly, let go of
-// their window channel's socket, and a request to end always ends them.
+// their window channel's socket, and a request to end always ends them, by its signal.
 #include "desktop_fixture.h"
 
 #include <signal.h>
@@ -82,14 +82,16 @@ TEST_P(DisplayLossTest, ARequestToEndEndsItWhileTheServerDoesNotAnswer) {
     const std::optional<int> status = x_.WaitExit(pid, 4s);
     x_.SignalServer(SIGCONT);
     ASSERT_TRUE(status.has_value()) << "SIGTERM left it waiting for the server";
+    EXPECT_EQ(*status, 128 + SIGTERM) << "the grace timer ends it by the signal that asked";
     EXPECT_EQ(Sockets(x_.Directory()), 0);
 }
 
-TEST_P(DisplayLossTest, ARequestToEndClosesItAsTheCloseBoxWould) {
+TEST_P(DisplayLossTest, ARequestToEndClosesItAsTheCloseBoxWouldThenEndsItByTheSignal) {
     for (int signal : {SIGTERM, SIGINT}) {
         pid_t pid = StartProgram();
         ASSERT_EQ(kill(pid, signal), 0);
-        EXPECT_EQ(x_.WaitExit(pid, 1s), 0) << strsignal(signal) << ": " << x_.ErrorOutput(pid);
+        EXPECT_EQ(x_.WaitExit(pid, 1s), 128 + signal)
+            << strsignal(signal) << ": " << x_.ErrorOutput(pid);
         EXPECT_EQ(Sockets(x_.Directory()), 0);
     }
 }

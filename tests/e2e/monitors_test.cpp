@@ -90,7 +90,7 @@ TEST_F(MonitorsTest, OneShowsThePictureTheOtherIsBlackAndBothAreGoneWithIt) {
     EXPECT_EQ(ProgramWindows(), 2u) << "the picture's window and the black one";
 
     ASSERT_EQ(kill(saver, SIGTERM), 0);
-    EXPECT_EQ(x_.WaitExit(saver, 2s), 0) << x_.ErrorOutput(saver);
+    EXPECT_EQ(x_.WaitExit(saver, 2s), 128 + SIGTERM) << x_.ErrorOutput(saver);
     EXPECT_TRUE(LogoShows(ShootUntil(LogoShows))) << "the black window outlived the saver";
     EXPECT_EQ(ProgramWindows(), 0u);
 }

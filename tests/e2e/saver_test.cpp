@@ -129,6 +129,30 @@ TEST_F(DesktopSaverTest, TheFifthMouseMoveEndsItAndTheFourthDoesNot) {
     EXPECT_EQ(x_.WaitExit(saver, 2s), 0) << x_.ErrorOutput(saver);
 }
 
+TEST_F(DesktopSaverTest, TheHacksRootSwitchDrawsOnTheRootWindowUntilSIGTERMEndsItByTheSignal) {
+    for (const char* root : {"-root", "--root"}) {
+        pid_t saver = x_.Spawn({FIREWORKS, root});
+        ExpectSkyAndFireworks(saver);
+        EXPECT_FALSE(x_.Run({"xdotool", "search", "--name", "^D3DIM$"}).has_value())
+            << root << ": a window of its own";
+        ASSERT_EQ(kill(saver, SIGTERM), 0);
+        EXPECT_EQ(x_.WaitExit(saver, 1s), 128 + SIGTERM) << root << ": " << x_.ErrorOutput(saver);
+        EXPECT_EQ(x_.ErrorOutput(saver), "");
+    }
+}
+
+TEST_F(DesktopSaverTest, StartsThatAreNotTheHacksSwitchesEndAtOnceWithZero) {
+    const std::vector<std::string> starts[] = {
+        {"-root", "-s"}, {"---root"}, {"root"}, {"-window-id"}, {"-windowid", "1"}, {"/c"},
+    };
+    for (std::vector<std::string> argv : starts) {
+        argv.insert(argv.begin(), FIREWORKS);
+        pid_t pid = x_.Spawn(argv);
+        EXPECT_EQ(x_.WaitExit(pid, 10s), 0) << argv[1] << ": " << x_.ErrorOutput(pid);
+    }
+    EXPECT_FALSE(x_.Run({"xdotool", "search", "--name", "^D3DIM$"}).has_value());
+}
+
 TEST_F(DesktopSaverTest, ASecondStartRaisesTheRunningSaverAndEndsWithOne) {
     pid_t saver = StartSaver();
     ASSERT_TRUE(SkyInTheMiddle(ShootUntil(SkyInTheMiddle)));

@@ -1,5 +1,5 @@
-// The daemon's window: found in the environment, checked on the display, adopted by SDL; its
-// size, place, stacking and input stay the daemon's.
+// The daemon's window: named on the command line or in the environment, checked on the display,
+// adopted by SDL; its size, place, stacking and input stay the daemon's.
 #include "platform/backend/sdl/daemon_window.h"
 
 #include "platform/backend/sdl/sdl_state.h"
@@ -35,6 +35,16 @@ bool WindowExists(uint32_t id) {
     return exists;
 }
 
+// The default screen's root window, for the hacks' -root.
+std::optional<uint32_t> RootWindowId() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return std::nullopt;
+    const uint32_t root = static_cast<uint32_t>(DefaultRootWindow(display));
+    XCloseDisplay(display);
+    return root;
+}
+
 } // namespace
 
 std::optional<uint32_t> ParseWindowId(const char* text) {
@@ -68,12 +78,15 @@ std::optional<uint32_t> ParseWindowId(const char* text) {
     return static_cast<uint32_t>(value);
 }
 
-uint64_t DaemonWindow() {
-    const char* text = std::getenv("XSCREENSAVER_WINDOW");
-    if (!text)
+uint64_t DaemonWindow(const StartWindow& start) {
+    // The command line's id comes first, then the daemon's; -root without either is the root.
+    const char* daemons = std::getenv("XSCREENSAVER_WINDOW");
+    const char* text = start.id ? start.id : daemons;
+    if (!text && !start.root)
         return 0;
+    const char* source = start.id ? "-window-id" : daemons ? "XSCREENSAVER_WINDOW" : "-root";
     const char* driver = SDL_GetCurrentVideoDriver();
-    std::optional<uint32_t> id = ParseWindowId(text);
+    std::optional<uint32_t> id = text ? ParseWindowId(text) : RootWindowId();
     const char* problem = nullptr;
     if (!driver || std::strcmp(driver, "x11") != 0)
         problem = "is for X displays only";
@@ -82,8 +95,8 @@ uint64_t DaemonWindow() {
     else if (!WindowExists(*id))
         problem = "names no window of this display";
     if (problem) {
-        std::fprintf(stderr, "%s: XSCREENSAVER_WINDOW %s; a window of its own shows the saver\n",
-                     program_invocation_short_name, problem);
+        std::fprintf(stderr, "%s: %s %s; a window of its own shows the saver\n",
+                     program_invocation_short_name, source, problem);
         return 0;
     }
     return *id;

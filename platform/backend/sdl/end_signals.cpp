@@ -1,12 +1,13 @@
 // The requests to end, SIGTERM (a session ending, the screen-saver daemon) and SIGINT (the
 // terminal): a close as from the close box, and an end at once when the program cannot get
-// there in time or is asked twice.
+// there in time or is asked twice. Either way the program then dies by the signal that asked,
+// as Unix programs do, so that whoever sent it sees what ended it.
 #include "platform/backend/sdl/sdl_state.h"
 
 #include <signal.h>
-#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace plat::sdl {
@@ -16,12 +17,10 @@ constexpr unsigned kGraceSeconds = 2;
 
 volatile sig_atomic_t g_requested = 0; // the signal that asked, or 0
 volatile sig_atomic_t g_delivered = 0;
-char g_socket[sizeof(sockaddr_un::sun_path)]; // the window channel's socket, to remove
+const channel::Server* g_server = nullptr; // whose files a sudden end removes
 
-[[noreturn]] void EndNow(int signal) {
-    if (g_socket[0])
-        unlink(g_socket);
-    // Ended by the signal itself, as its parent expects; the handler's own mask would hold it.
+[[noreturn]] void DieBy(int signal) {
+    // The handler's own mask would hold the signal back.
     ::signal(signal, SIG_DFL);
     sigset_t mask;
     sigemptyset(&mask);
@@ -31,6 +30,12 @@ char g_socket[sizeof(sockaddr_un::sun_path)]; // the window channel's socket, to
     _exit(128 + signal);
 }
 
+[[noreturn]] void EndNow(int signal) {
+    if (g_server)
+        g_server->RemoveFiles();
+    DieBy(signal);
+}
+
 void Requested(int signal) {
     if (g_requested)
         EndNow(g_requested);
@@ -38,8 +43,11 @@ void Requested(int signal) {
     alarm(kGraceSeconds);
 }
 
-void GraceOver(int) {
-    EndNow(g_requested ? g_requested : SIGTERM);
+// Only the grace timer's own alarm, which the kernel sends, ends the program; a SIGALRM that
+// someone sent asks for nothing.
+void GraceOver(int, siginfo_t* info, void*) {
+    if (info->si_code == SI_KERNEL && g_requested)
+        EndNow(g_requested);
 }
 
 void Catch(int signal, void (*handler)(int)) {
@@ -51,13 +59,33 @@ void Catch(int signal, void (*handler)(int)) {
     sigaction(signal, &action, nullptr);
 }
 
+sigset_t EndSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : {SIGTERM, SIGINT, SIGALRM})
+        sigaddset(&set, signal);
+    return set;
+}
+
 } // namespace
 
+EndSignalsHeld::EndSignalsHeld() {
+    const sigset_t held = EndSignals();
+    pthread_sigmask(SIG_BLOCK, &held, &m_previous);
+}
+
+EndSignalsHeld::~EndSignalsHeld() {
+    pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
+}
+
 void CatchEndSignals(const State& s) {
-    const std::string& path = s.server.Path();
-    if (path.size() < sizeof g_socket)
-        std::memcpy(g_socket, path.c_str(), path.size() + 1);
-    Catch(SIGALRM, GraceOver);
+    g_server = &s.server;
+    struct sigaction grace;
+    std::memset(&grace, 0, sizeof grace);
+    grace.sa_sigaction = GraceOver;
+    grace.sa_flags = SA_RESTART | SA_SIGINFO;
+    sigemptyset(&grace.sa_mask);
+    sigaction(SIGALRM, &grace, nullptr);
     Catch(SIGTERM, Requested);
     // A shell starts a background job with SIGINT ignored, so that the terminal's interrupt
     // reaches only the foreground; that stays so.
@@ -71,6 +99,13 @@ bool TakeEndRequest() {
         return false;
     g_delivered = 1;
     return true;
+}
+
+void EndAsAsked() {
+    if (!g_requested)
+        return;
+    std::fflush(nullptr);
+    DieBy(g_requested);
 }
 
 } // namespace plat::sdl

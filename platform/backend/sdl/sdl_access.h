@@ -6,9 +6,9 @@
 namespace plat::sdl {
 
 // Connects to the display that DISPLAY or WAYLAND_DISPLAY names (once; later calls answer as
-// the first did) and starts answering other programs about this one's windows. False when no
-// real display can be opened.
-bool Open();
+// the first did), showing the picture in the window asked for, and starts answering other
+// programs about this one's windows. False when no real display can be opened.
+bool Open(const StartWindow& window = {});
 
 // The backend's table; select it only after Open succeeded.
 const Backend* SdlBackend();

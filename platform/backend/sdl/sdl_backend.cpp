@@ -30,14 +30,16 @@ int64_t CalendarTime(void*) {
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
-// Left at exit: the socket goes, and so does the window. SDL itself stays up until the process
-// ends and the display server lets go of everything: shutting it down frees less than it
-// leaves behind in the libraries it loaded (the sanitizers would report that as leaks).
+// Left at exit: the socket goes, and so does the window; then a program that a signal asked to
+// end dies by it. SDL itself stays up until the process ends and the display server lets go of
+// everything: shutting it down frees less than it leaves behind in the libraries it loaded (the
+// sanitizers would report that as leaks).
 struct Session {
     State state;
     ~Session() {
         state.server.Close();
         CloseVideo(state);
+        EndAsAsked();
     }
 };
 
@@ -58,8 +60,11 @@ const Backend kSdl{.name = "sdl",
 
 } // namespace
 
-bool Open() {
-    static const bool opened = [] {
+bool Open(const StartWindow& window) {
+    static const bool opened = [&window] {
+        // A request to end that comes while the start makes its files waits until it can
+        // remove them.
+        EndSignalsHeld held;
         // The desktop's own idle handling (the daemon that starts a saver) is left alone.
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         // The requests to end are caught here, so that they work even where SDL is stuck.
@@ -72,7 +77,7 @@ bool Open() {
         }
         State& s = g_session.state;
         WatchXConnection(s);
-        s.daemonWindow = DaemonWindow();
+        s.daemonWindow = DaemonWindow(window);
         if (!s.daemonWindow)
             OpenWindowChannel(s);
         CatchEndSignals(s);

@@ -10,6 +10,7 @@
 #include "platform/backend/window_channel/window_channel.h"
 
 #include <SDL.h>
+#include <signal.h>
 
 #include <cstdint>
 #include <map>
@@ -75,9 +76,9 @@ void QueueEmpty(void* state);
 // Whether events may have come from the display since it was last read.
 bool InputDue(State& s);
 
-// The daemon's window (daemon_window.cpp): its checked id from the environment, or 0 (said on
-// standard error when the variable is there but unusable); SDL's window over it.
-uint64_t DaemonWindow();
+// The daemon's window (daemon_window.cpp): the checked id of the window asked for at the start,
+// or 0 (said on standard error when one is named but unusable); SDL's window over it.
+uint64_t DaemonWindow(const StartWindow& start);
 SDL_Window* AdoptDaemonWindow(uint64_t id);
 
 // The other monitors (monitors.cpp): the plan for the window on SDL's display, and the black
@@ -88,10 +89,23 @@ void ShowCovers(State& s, bool visible);
 void RemoveCovers(State& s);
 
 // The end of the display and of the program (x_errors.cpp, end_signals.cpp): once installed,
-// a lost X connection ends the program at once, and SIGTERM or SIGINT becomes one close.
+// a lost X connection ends the program at once, and SIGTERM or SIGINT becomes one close. The
+// requests to end wait while an EndSignalsHeld lives (from before the program makes its files
+// until the handlers know them); a program asked to end by a signal dies by it in EndAsAsked.
 void WatchXConnection(State& s);
+class EndSignalsHeld {
+public:
+    EndSignalsHeld();
+    ~EndSignalsHeld();
+    EndSignalsHeld(const EndSignalsHeld&) = delete;
+    EndSignalsHeld& operator=(const EndSignalsHeld&) = delete;
+
+private:
+    sigset_t m_previous;
+};
 void CatchEndSignals(const State& s);
 bool TakeEndRequest();
+void EndAsAsked();
 
 // Other programs' windows (sdl_windows.cpp).
 void OpenWindowChannel(State& s);

@@ -33,8 +33,8 @@ Backend NoDisplay() {
 
 } // namespace
 
-void StartBackend() {
-    if (sdl::Open()) {
+void StartBackend(const StartWindow& window) {
+    if (sdl::Open(window)) {
         SelectBackend(sdl::SdlBackend());
         return;
     }

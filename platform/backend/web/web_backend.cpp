@@ -74,7 +74,8 @@ const Backend* WebBackend() {
 
 namespace plat {
 
-void StartBackend() {
+// The page is the only window there is.
+void StartBackend(const StartWindow&) {
     SelectBackend(web::WebBackend());
 }
 

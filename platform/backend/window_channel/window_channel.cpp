@@ -11,6 +11,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <thread>
@@ -19,6 +20,8 @@ namespace plat::channel {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+static_assert(Server::kMaxPath == sizeof(sockaddr_un::sun_path));
 
 // Connections that wait in the socket's queue while a program holds kMaxPending.
 constexpr int kBacklog = 8;
@@ -213,14 +216,20 @@ bool Server::Open(const std::string& directory, WindowDirectory windows) {
     Close();
     const std::string path = directory + "/" + OwnSocketName();
     const std::string binding = directory + "/." + std::to_string(getpid()) + ".new";
+    const std::string lockPath = directory + "/" + kStartLock;
     sockaddr_un address;
-    if (directory.empty() || !Address(path, &address) || !Address(binding, &address))
+    if (directory.empty() || !Address(lockPath, &address) || !Address(path, &address) ||
+        !Address(binding, &address))
         return false;
-    m_startLockPath = directory + "/" + kStartLock;
-    m_startLock = TakeStartLock(m_startLockPath);
+    std::memcpy(m_startLockPath, lockPath.c_str(), lockPath.size() + 1);
+    std::memcpy(m_path, path.c_str(), path.size() + 1);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    m_startLock = TakeStartLock(lockPath);
     int s = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (s < 0)
+    if (s < 0) {
+        EndStart();
         return false;
+    }
     unlink(binding.c_str());
     bool listening = bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
                      chmod(binding.c_str(), 0600) == 0 && listen(s, kBacklog) == 0 &&
@@ -232,19 +241,20 @@ bool Server::Open(const std::string& directory, WindowDirectory windows) {
         return false;
     }
     m_listener = s;
-    m_path = path;
     m_windows = std::move(windows);
     m_pending.reserve(kMaxPending);
     m_packet.reserve(kMaxMessageSize + 1);
     return true;
 }
 
+// The file goes before the lock is let go of, as TakeStartLock expects.
 void Server::EndStart() {
-    if (m_startLock >= 0) {
-        unlink(m_startLockPath.c_str());
-        close(m_startLock);
+    const int lock = m_startLock;
+    if (lock >= 0) {
+        unlink(m_startLockPath);
+        m_startLock = -1;
+        close(lock);
     }
-    m_startLock = -1;
 }
 
 void Server::Close() {
@@ -252,12 +262,25 @@ void Server::Close() {
     for (const Pending& p : m_pending)
         close(p.socket);
     m_pending.clear();
-    if (m_listener >= 0) {
-        close(m_listener);
-        unlink(m_path.c_str());
+    const int listener = m_listener;
+    if (listener >= 0) {
+        unlink(m_path);
+        m_listener = -1;
+        close(listener);
     }
-    m_listener = -1;
-    m_path.clear();
+}
+
+// A lock file is removed only while it is still the one locked: once the start ended, the name
+// may belong to another program's start.
+void Server::RemoveFiles() const {
+    if (m_listener >= 0)
+        unlink(m_path);
+    const int lock = m_startLock;
+    struct stat held {
+    }, named{};
+    if (lock >= 0 && fstat(lock, &held) == 0 && lstat(m_startLockPath, &named) == 0 &&
+        held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+        unlink(m_startLockPath);
 }
 
 // A connection whose request is there already is answered at once and holds no place. The

@@ -11,6 +11,8 @@
 
 #include "platform/backend/window_channel/window_request.h"
 
+#include <signal.h>
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -32,6 +34,9 @@ std::vector<uint8_t> Answer(const uint8_t* data, size_t size, const WindowDirect
 
 class Server {
 public:
+    // The longest path of a socket, and so of the files beside it, with its terminating zero.
+    static constexpr size_t kMaxPath = 108;
+
     Server() = default;
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
@@ -46,7 +51,12 @@ public:
     void Serve();
     // Stops listening and removes the socket.
     void Close();
-    const std::string& Path() const { return m_path; }
+    // For a signal handler that ends the program at once, whatever the server was doing but
+    // Open (which runs with such signals held): removes the socket, and the start lock's file
+    // while this program holds it.
+    void RemoveFiles() const;
+    // The socket's path while listening, else empty.
+    const char* Path() const { return m_listener >= 0 ? m_path : ""; }
     // The listening socket, readable when a program waits to be answered; -1 when closed,
     // while Serve can take in no connection (kMaxPending held), and for kRest after a serve
     // that took one in, so that neither a full queue nor a flood of requests keeps a wait
@@ -69,10 +79,11 @@ private:
     bool AnswerOne(int socket);                             // true when done with the connection
     void EndStart();
 
-    int m_listener = -1;
-    int m_startLock = -1;
-    std::string m_startLockPath;
-    std::string m_path;
+    // What RemoveFiles reads: set before the files are made, let go of after they are gone.
+    volatile sig_atomic_t m_listener = -1;
+    volatile sig_atomic_t m_startLock = -1;
+    char m_startLockPath[kMaxPath] = {};
+    char m_path[kMaxPath] = {};
     WindowDirectory m_windows;
     std::chrono::steady_clock::time_point m_restUntil;
     std::vector<Pending> m_pending; // room for kMaxPending made once

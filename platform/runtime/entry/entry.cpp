@@ -1,5 +1,5 @@
-// The process entry: answers --help and --version, chooses a backend, builds the argument
-// string and calls WinMain.
+// The process entry: answers --help and --version, chooses a backend and the window it draws
+// into, builds the argument string and calls WinMain.
 #include <windows.h>
 
 #include "platform/backend/backend.h"
@@ -28,8 +28,12 @@ int main(int argc, char** argv) {
     if (argc == 2)
         if (const char* text = plat::ProgramText(argv[1]))
             return Print(argv[0], text);
-    plat::StartBackend();
-    std::string line = plat::BuildCommandLine(argc, argv);
+    // A hack's start runs the saver as the platform's screen-saver host starts it, with the
+    // run switch; the program's own parse of its command line stays as it is.
+    plat::StartWindow window;
+    const bool hack = plat::ParseHackStart(argc, argv, &window);
+    plat::StartBackend(window);
+    std::string line = hack ? std::string("/s") : plat::BuildCommandLine(argc, argv);
     std::vector<char> buffer(line.begin(), line.end());
     buffer.push_back('\0');
     // Any non-null value serves: the program's resources are looked up by id alone.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -14,12 +15,12 @@ using plat::PixelBuffer;
 constexpr int kTw = Picture::kTileWidth;
 constexpr int kTh = Picture::kTileHeight;
 
+// Written to a stream: GCC 12 warns falsely on "{" + a temporary string at -O3.
 std::string Text(const std::vector<RECT>& rects) {
-    std::string s;
+    std::ostringstream s;
     for (const RECT& r : rects)
-        s += "{" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
-             std::to_string(r.right) + "," + std::to_string(r.bottom) + "} ";
-    return s;
+        s << '{' << r.left << ',' << r.top << ',' << r.right << ',' << r.bottom << "} ";
+    return s.str();
 }
 
 PixelBuffer Screen(int width = 200, int height = 70,

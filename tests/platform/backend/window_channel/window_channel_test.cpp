@@ -164,6 +164,39 @@ TEST_F(ChannelTest, ClosingRemovesTheSocket) {
     EXPECT_TRUE(fs::is_empty(directory_)) << "nothing else is left behind";
 }
 
+TEST_F(ChannelTest, ASuddenEndRemovesTheSocketAndTheStartLockOnlyWhileItIsHeld) {
+    const std::string lock = directory_ + "/start.lock";
+    Server first;
+    ASSERT_TRUE(first.Open(directory_, {}));
+    const std::string socket = first.Path();
+    ASSERT_TRUE(fs::exists(lock)) << "the start holds the lock";
+    first.RemoveFiles();
+    EXPECT_FALSE(fs::exists(socket));
+    EXPECT_FALSE(fs::exists(lock)) << "the start's lock, still held";
+    first.Close();
+
+    // Once its start ended, the lock file is another start's.
+    Server ended;
+    ASSERT_TRUE(ended.Open(directory_, {}));
+    ended.Serve();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Server starting;
+        _exit(starting.Open(directory_, {}) && fs::exists(lock) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(status, 0) << "the other start took the lock";
+    // The child's lock file stays where its process died, as a start would find it.
+    ASSERT_TRUE(fs::exists(lock));
+    ended.RemoveFiles();
+    EXPECT_TRUE(fs::exists(lock)) << "another start's lock is left alone";
+    EXPECT_FALSE(fs::exists(ended.Path()));
+    fs::remove(lock);
+    fs::remove(directory_ + "/" + std::to_string(child) + ".sock");
+}
+
 TEST_F(ChannelTest, SocketsNobodyListensOnAreRemovedAndOtherFilesLeftAlone) {
     // A socket bound but never listened on is what an ended program leaves.
     const std::string left = directory_ + "/4242.sock";
