@@ -1,7 +1,7 @@
 // The requests to end, SIGTERM (a session ending, the screen-saver daemon) and SIGINT (the
 // terminal): a close as from the close box, and an end at once when the program cannot get
 // there in time or is asked twice.
-#include "platform/backend/sdl/sdl_state.h"
+#include "platform/backend/desktop/end_signals.h"
 
 #include <signal.h>
 #include <sys/un.h>
@@ -9,7 +9,7 @@
 
 #include <cstring>
 
-namespace plat::sdl {
+namespace plat::desktop {
 namespace {
 
 constexpr unsigned kGraceSeconds = 2;
@@ -53,8 +53,7 @@ void Catch(int signal, void (*handler)(int)) {
 
 } // namespace
 
-void CatchEndSignals(const State& s) {
-    const std::string& path = s.server.Path();
+void CatchEndSignals(const std::string& path) {
     if (path.size() < sizeof g_socket)
         std::memcpy(g_socket, path.c_str(), path.size() + 1);
     Catch(SIGALRM, GraceOver);
@@ -73,4 +72,4 @@ bool TakeEndRequest() {
     return true;
 }
 
-} // namespace plat::sdl
+} // namespace plat::desktop

@@ -1,4 +1,5 @@
 // The sdl backend's table, its start and its clocks.
+#include "platform/backend/desktop/end_signals.h"
 #include "platform/backend/sdl/sdl_state.h"
 
 #include <chrono>
@@ -36,7 +37,7 @@ int64_t CalendarTime(void*) {
 struct Session {
     State state;
     ~Session() {
-        state.server.Close();
+        state.windows.Server().Close();
         CloseVideo(state);
     }
 };
@@ -75,7 +76,7 @@ bool Open() {
         s.daemonWindow = DaemonWindow();
         if (!s.daemonWindow)
             OpenWindowChannel(s);
-        CatchEndSignals(s);
+        desktop::CatchEndSignals(s.windows.Server().Path());
         return true;
     }();
     return opened;

@@ -2,18 +2,17 @@
 #pragma once
 
 #include "platform/backend/picture/picture.h"
-#include "platform/backend/sdl/frame_count.h"
+#include "platform/backend/desktop/frame_count.h"
+#include "platform/backend/desktop/program_windows.h"
 #include "platform/backend/sdl/idle_wait.h"
 #include "platform/backend/sdl/monitors.h"
 #include "platform/backend/sdl/presenter.h"
 #include "platform/backend/sdl/sdl_access.h"
-#include "platform/backend/window_channel/window_channel.h"
 #include "platform/core/input.h"
 
 #include <SDL.h>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,7 +39,7 @@ struct State {
     Picture picture;                      // what the window shows, once something is
     std::vector<RECT> changed;            // the parts of it the last frame changed
     std::unique_ptr<Presenter> presenter; // made with the first picture shown
-    FrameCount frames;
+    desktop::FrameCount frames;
 
     // The empty queue's wait, on the display's connection once the window is there.
     IdleWait wait;
@@ -51,10 +50,7 @@ struct State {
     PointerPlace pointer;
 
     // Other programs' windows: this one's answers, and what it found of theirs.
-    channel::Server server;
-    std::string channelDirectory;
-    std::map<uint32_t, channel::RemoteWindow> remote;
-    uint32_t lastToken = 0;
+    desktop::ProgramWindows windows;
 };
 
 // Video (sdl_video.cpp).
@@ -87,11 +83,9 @@ void CoverOthers(State& s, const std::vector<SDL_Rect>& black);
 void ShowCovers(State& s, bool visible);
 void RemoveCovers(State& s);
 
-// The end of the display and of the program (x_errors.cpp, end_signals.cpp): once installed,
-// a lost X connection ends the program at once, and SIGTERM or SIGINT becomes one close.
+// The end of the display (x_errors.cpp): once installed, a lost X connection ends the program
+// at once.
 void WatchXConnection(State& s);
-void CatchEndSignals(const State& s);
-bool TakeEndRequest();
 
 // Other programs' windows (sdl_windows.cpp).
 void OpenWindowChannel(State& s);
