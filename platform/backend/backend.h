@@ -47,6 +47,9 @@ void SelectBackend(const Backend* backend);
 // Selects the backend for a program run: the real display when one opens (defined by the
 // backend-selection library, plat_select, that executables link).
 void StartBackend();
+// The real display's backend, opened (a Wayland display, else X11 through SDL), or null when
+// none opens; also plat_select's.
+const Backend* OpenRealDisplay();
 
 // The headless backend, always built: no window, virtual or real clock, scripted input.
 const Backend* HeadlessBackend();
