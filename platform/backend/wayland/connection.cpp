@@ -36,10 +36,8 @@ void OutputMode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t h
 }
 void OutputDone(void*, wl_output*) {}
 void OutputScale(void*, wl_output*, int32_t) {}
-const wl_output_listener kOutput{.geometry = OutputGeometry,
-                                 .mode = OutputMode,
-                                 .done = OutputDone,
-                                 .scale = OutputScale};
+const wl_output_listener kOutput{
+    .geometry = OutputGeometry, .mode = OutputMode, .done = OutputDone, .scale = OutputScale};
 
 template <class T>
 T* Bind(wl_registry* registry, uint32_t name, const wl_interface* interface, uint32_t offered,
@@ -57,8 +55,8 @@ void Global(void* data, wl_registry* registry, uint32_t name, const char* interf
     } else if (std::strcmp(interface, wl_shm_interface.name) == 0 && !s.shm) {
         s.shm = Bind<wl_shm>(registry, name, &wl_shm_interface, version, kShmVersion);
     } else if (std::strcmp(interface, xdg_wm_base_interface.name) == 0 && !s.wmBase) {
-        s.wmBase = Bind<xdg_wm_base>(registry, name, &xdg_wm_base_interface, version,
-                                     kWmBaseVersion);
+        s.wmBase =
+            Bind<xdg_wm_base>(registry, name, &xdg_wm_base_interface, version, kWmBaseVersion);
         xdg_wm_base_add_listener(s.wmBase, &kWmBase, &s);
     } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && !s.seat) {
         s.seat = Bind<wl_seat>(registry, name, &wl_seat_interface, version, kSeatVersion);
@@ -66,8 +64,8 @@ void Global(void* data, wl_registry* registry, uint32_t name, const char* interf
     } else if (std::strcmp(interface, wl_output_interface.name) == 0 && version >= 2) {
         auto output = std::make_unique<Output>();
         output->name = name;
-        output->output = Bind<wl_output>(registry, name, &wl_output_interface, version,
-                                         kOutputVersion);
+        output->output =
+            Bind<wl_output>(registry, name, &wl_output_interface, version, kOutputVersion);
         wl_output_add_listener(output->output, &kOutput, output.get());
         s.outputs.push_back(std::move(output));
     }

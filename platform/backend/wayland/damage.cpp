@@ -22,8 +22,8 @@ void Damage::Add(const RECT& r) {
     if (left >= right || top >= bottom)
         return;
     for (int row = top / Picture::kTileHeight; row <= (bottom - 1) / Picture::kTileHeight; ++row)
-        for (int column = left / Picture::kTileWidth;
-             column <= (right - 1) / Picture::kTileWidth; ++column) {
+        for (int column = left / Picture::kTileWidth; column <= (right - 1) / Picture::kTileWidth;
+             ++column) {
             uint8_t& tile = m_tiles[static_cast<size_t>(row) * m_columns + column];
             m_count += !tile;
             tile = 1;

@@ -16,7 +16,7 @@ public:
     // Adds the tiles the rectangle (picture coordinates, clipped to the picture) touches.
     void Add(const RECT& r);
     void AddAll();
-    void Add(const Damage& other); // of the same size; nothing otherwise
+    void Add(const Damage& other);    // of the same size; nothing otherwise
     void Remove(const Damage& other); // of the same size; nothing otherwise
     void Clear();
     bool Empty() const { return m_count == 0; }

@@ -47,9 +47,9 @@ const wl_keyboard_listener kKeyboard{.keymap = KeyboardKeymap,
 // A surface position as client coordinates: the picture's surface shows it letterboxed; over a
 // black surface the pointer is at the picture's edge, as SDL's windows give it.
 bool ClientPoint(const State& s, int x, int y, int* cx, int* cy) {
-    if (!s.window || s.window->width <= 0)
-        return desktop::ClientPoint(s.picture, s.clientWidth, s.clientHeight, x, y, cx, cy);
-    return desktop::ClientPoint(s.picture, s.window->width, s.window->height, x, y, cx, cy);
+    return s.window && s.window->shownWidth > 0 &&
+           desktop::ClientPoint(s.picture, s.window->shownWidth, s.window->shownHeight, x, y, cx,
+                                cy);
 }
 
 void HideCursor(State& s) {
@@ -78,8 +78,7 @@ void PointerMotion(void* data, wl_pointer*, uint32_t, wl_fixed_t fx, wl_fixed_t 
     InputEvent event;
     event.kind = InputKind::Move;
     const int x = wl_fixed_to_int(fx), y = wl_fixed_to_int(fy);
-    if (s.pointerSurface && s.pointerPlace.MoveTo(x, y) &&
-        ClientPoint(s, x, y, &event.x, &event.y))
+    if (s.pointerSurface && s.pointerPlace.MoveTo(x, y) && ClientPoint(s, x, y, &event.x, &event.y))
         DeliverInput(event);
 }
 

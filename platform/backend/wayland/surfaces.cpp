@@ -18,8 +18,7 @@ void Released(void* data, wl_buffer* buffer);
 const wl_buffer_listener kBuffer{.release = Released};
 
 void* MakeBuffer(Surface& surface, const ShmBuffer& b) {
-    wl_shm_pool* pool =
-        wl_shm_create_pool(surface.state->shm, b.fd, static_cast<int32_t>(b.bytes));
+    wl_shm_pool* pool = wl_shm_create_pool(surface.state->shm, b.fd, static_cast<int32_t>(b.bytes));
     wl_buffer* buffer =
         wl_shm_pool_create_buffer(pool, 0, b.width, b.height, b.stride, WL_SHM_FORMAT_XRGB8888);
     wl_shm_pool_destroy(pool);
@@ -37,16 +36,18 @@ bool IsWindow(const Surface& surface) {
     return surface.state->window.get() == &surface;
 }
 
-// The size of a surface's buffers: what the compositor asked, else the output's (full screen)
-// or the client area's.
+// The size of a surface's buffers: a window's is its client area's (the size it asked for; a
+// compositor that offers another leaves the choice to the client); a full-screen surface's is
+// what the compositor asked, else its output's.
 void BufferSize(const State& s, const Surface& surface, wl_output* output, int* width,
                 int* height) {
-    *width = surface.width;
-    *height = surface.height;
+    const bool full = !IsWindow(surface) || s.windowFullScreen;
+    *width = full ? surface.width : s.clientWidth;
+    *height = full ? surface.height : s.clientHeight;
     if (*width > 0 && *height > 0)
         return;
-    *width = s.fullScreen ? s.modeWidth : s.clientWidth;
-    *height = s.fullScreen ? s.modeHeight : s.clientHeight;
+    *width = s.modeWidth;
+    *height = s.modeHeight;
     for (const auto& o : s.outputs)
         if (o->output == output && o->width > 0 && o->height > 0) {
             *width = o->width;
@@ -166,9 +167,7 @@ bool MakeWindow(State& s) {
 void ApplyLayout(State& s) {
     if (!s.window)
         return;
-    const bool sizeChanged = !s.fullScreen && (s.window->width != s.clientWidth ||
-                                               s.window->height != s.clientHeight);
-    if (!s.windowActive || s.fullScreen != s.windowFullScreen || sizeChanged) {
+    if (!s.windowActive || s.fullScreen != s.windowFullScreen) {
         RemoveSurfaces(s);
         if (s.windowActive && !s.picture.Empty())
             MakeWindow(s);
@@ -176,6 +175,11 @@ void ApplyLayout(State& s) {
         return;
     }
     xdg_toplevel_set_title(s.window->toplevel, win32::WindowTitle(win32::ActiveWindow()).c_str());
+    if (!s.fullScreen) {
+        xdg_toplevel_set_min_size(s.window->toplevel, s.clientWidth, s.clientHeight);
+        xdg_toplevel_set_max_size(s.window->toplevel, s.clientWidth, s.clientHeight);
+    }
+    ShowLatest(s);
 }
 
 } // namespace
@@ -205,6 +209,8 @@ void ShowLatest(State& s) {
     if (!b || (b->painted && s.pending.Empty()) ||
         !s.converter.Prepare(picture.format, s.picture.Palette(), kXrgb8888))
         return;
+    w->shownWidth = width;
+    w->shownHeight = height;
     const Box box = Letterbox(picture.width, picture.height, width, height);
     if (!(box == s.paint.Place()) || !b->painted)
         s.paint.Layout(picture.width, picture.height, box);

@@ -49,9 +49,10 @@ const Backend kWayland{.name = "wayland",
                                return static_cast<State*>(state)->windows.Find(className,
                                                                                windowName);
                            },
-                       .raiseWindow = [](void* state, uint32_t token, bool topmost) {
-                           return static_cast<State*>(state)->windows.Raise(token, topmost);
-                       }};
+                       .raiseWindow =
+                           [](void* state, uint32_t token, bool topmost) {
+                               return static_cast<State*>(state)->windows.Raise(token, topmost);
+                           }};
 
 } // namespace
 

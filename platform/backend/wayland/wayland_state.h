@@ -42,6 +42,8 @@ struct Surface {
     int height = 0;
     int pendingWidth = 0; // as the configure under way gives it
     int pendingHeight = 0;
+    int shownWidth = 0; // the buffers' size
+    int shownHeight = 0;
     BufferPool pool;
 
     explicit Surface(State* s);
@@ -70,7 +72,7 @@ struct State {
     wl_keyboard* keyboard = nullptr;
     wl_pointer* pointer = nullptr;
     std::vector<std::unique_ptr<Output>> outputs;
-    uint64_t readMs = 0;          // when the connection was last read
+    uint64_t readMs = 0;             // when the connection was last read
     bool connectionReadable = false; // the idle wait found it so
 
     // The picture's surface, made at the first picture while a window is active, and the black
