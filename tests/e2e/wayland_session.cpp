@@ -28,14 +28,14 @@ constexpr uid_t kNobody = 65534;
 const wl_interface kVirtualPointer{"zwlr_virtual_pointer_v1", 1, 0, nullptr, 0, nullptr};
 const wl_interface* kPointerTypes[] = {&wl_seat_interface, &kVirtualPointer};
 const wl_message kPointerManagerRequests[] = {{"create_virtual_pointer", "?on", kPointerTypes}};
-const wl_interface kVirtualPointerManager{
-    "zwlr_virtual_pointer_manager_v1", 1, 1, kPointerManagerRequests, 0, nullptr};
+const wl_interface kVirtualPointerManager{"zwlr_virtual_pointer_manager_v1", 1, 1,
+                                          kPointerManagerRequests,           0, nullptr};
 
 const wl_interface kVirtualKeyboard{"zwp_virtual_keyboard_v1", 1, 0, nullptr, 0, nullptr};
 const wl_interface* kKeyboardTypes[] = {&wl_seat_interface, &kVirtualKeyboard};
 const wl_message kKeyboardManagerRequests[] = {{"create_virtual_keyboard", "on", kKeyboardTypes}};
-const wl_interface kVirtualKeyboardManager{
-    "zwp_virtual_keyboard_manager_v1", 1, 1, kKeyboardManagerRequests, 0, nullptr};
+const wl_interface kVirtualKeyboardManager{"zwp_virtual_keyboard_manager_v1", 1, 1,
+                                           kKeyboardManagerRequests,          0, nullptr};
 
 struct Globals {
     wl_proxy* pointers = nullptr;

@@ -47,8 +47,8 @@ protected:
     pid_t StartSaver() {
         pid_t pid = w_.Spawn({FIREWORKS, "/s"}, {"QEL_FRAME_COUNT_FILE=" + FrameFile()});
         EXPECT_GT(pid, 0);
-        EXPECT_TRUE(WaitForFrames(pid, 30)) << "the saver shows nothing; it said: "
-                                            << w_.ErrorOutput(pid);
+        EXPECT_TRUE(WaitForFrames(pid, 30))
+            << "the saver shows nothing; it said: " << w_.ErrorOutput(pid);
         return pid;
     }
 
@@ -87,8 +87,9 @@ TEST_P(WaylandOutputTest, TheSkyAndFireworksFillThePictureBetweenBlackBars) {
     ASSERT_EQ(shot.width, c.width);
     ASSERT_EQ(shot.height, c.height);
     const Rgb clear = ClearColour();
-    EXPECT_GT(shot.Count(p.x, p.y, p.x + p.width, p.y + p.height, [&](Rgb v) { return v == clear; }),
-              p.width * p.height * 9 / 10)
+    EXPECT_GT(
+        shot.Count(p.x, p.y, p.x + p.width, p.y + p.height, [&](Rgb v) { return v == clear; }),
+        p.width * p.height * 9 / 10)
         << "the sky fills the picture";
     EXPECT_GE(shot.Count(p.x, p.y, p.x + p.width, p.y + p.height, IsFirework), 10)
         << "fireworks are lit";
