@@ -43,9 +43,11 @@ TEST(WaylandDamage, RectanglesBecomeRunsOfWholeTilesClippedToThePicture) {
         {"one pixel", {{40, 20, 41, 21}}, {{kW, kH, 2 * kW, 2 * kH}}},
         {"across two tiles", {{kW - 1, 0, kW + 1, 1}}, {{0, 0, 2 * kW, kH}}},
         {"twice the same", {{0, 0, 5, 5}, {1, 1, 3, 3}}, {{0, 0, kW, kH}}},
-        {"apart in a band", {{0, 0, 1, 1}, {3 * kW, 0, 3 * kW + 1, 1}},
+        {"apart in a band",
+         {{0, 0, 1, 1}, {3 * kW, 0, 3 * kW + 1, 1}},
          {{0, 0, kW, kH}, {3 * kW, 0, 100, kH}}},
-        {"at the ragged edges", {{95, 45, 200, 200}},
+        {"at the ragged edges",
+         {{95, 45, 200, 200}},
          {{2 * kW, 2 * kH, 100, 3 * kH}, {2 * kW, 3 * kH, 100, 50}}},
         {"outside", {{-10, -10, 0, 0}, {100, 0, 120, 10}, {5, 5, 5, 9}}, {}},
     };
@@ -76,9 +78,9 @@ TEST(WaylandDamage, SetsCombineOnlyWithSetsOfTheSameSize) {
     a.Remove(other);
     ExpectRuns(a, {{0, 0, kW, kH}}, "another size removes nothing");
     a.AddAll();
-    ExpectRuns(a, {{0, 0, 100, kH}, {0, kH, 100, 2 * kH}, {0, 2 * kH, 100, 3 * kH},
-                   {0, 3 * kH, 100, 50}},
-               "all");
+    ExpectRuns(
+        a, {{0, 0, 100, kH}, {0, kH, 100, 2 * kH}, {0, 2 * kH, 100, 3 * kH}, {0, 3 * kH, 100, 50}},
+        "all");
     a.Clear();
     EXPECT_TRUE(a.Empty());
     EXPECT_TRUE(a.Runs().empty());

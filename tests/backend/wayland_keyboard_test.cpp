@@ -149,13 +149,20 @@ TEST(WaylandKeyboard, LayoutsGiveLettersByMeaningAndTheRestByPlace) {
         uint32_t key;
         uint32_t expected;
     } cases[] = {
-        {"us", KEY_Q, 'Q'},          {"us", KEY_1, '1'},
-        {"us", KEY_COMMA, VK_OEM_COMMA}, {"us", KEY_KP1, VK_NUMPAD1},
-        {"us", KEY_KPENTER, VK_RETURN},  {"us", KEY_LEFTALT, VK_MENU},
-        {"fr", KEY_Q, 'A'},          {"fr", KEY_A, 'Q'},
-        {"fr", KEY_1, '1'},          {"fr", KEY_M, VK_OEM_COMMA},
-        {"de", KEY_Y, 'Z'},          {"de", KEY_MINUS, VK_OEM_MINUS},
-        {"ru", KEY_Q, 'Q'},          {"ru", KEY_1, '1'},
+        {"us", KEY_Q, 'Q'},
+        {"us", KEY_1, '1'},
+        {"us", KEY_COMMA, VK_OEM_COMMA},
+        {"us", KEY_KP1, VK_NUMPAD1},
+        {"us", KEY_KPENTER, VK_RETURN},
+        {"us", KEY_LEFTALT, VK_MENU},
+        {"fr", KEY_Q, 'A'},
+        {"fr", KEY_A, 'Q'},
+        {"fr", KEY_1, '1'},
+        {"fr", KEY_M, VK_OEM_COMMA},
+        {"de", KEY_Y, 'Z'},
+        {"de", KEY_MINUS, VK_OEM_MINUS},
+        {"ru", KEY_Q, 'Q'},
+        {"ru", KEY_1, '1'},
     };
     for (const Case& c : cases) {
         Keyboard keys;

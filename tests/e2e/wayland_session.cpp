@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wayland-client.h>
@@ -141,7 +142,8 @@ bool WaylandSession::Start(int width, int height, std::string* why, int outputs)
         *why = "the runtime directory cannot be given to user nobody";
         return false;
     }
-    const pid_t sway = Spawn({"sway", "--config", config});
+    m_sway = Spawn({"sway", "--config", config});
+    const pid_t sway = m_sway;
     // sway names its sockets itself; it is up once its outputs answer.
     const Clock::time_point deadline = Clock::now() + 30s;
     while (Clock::now() < deadline && Running(sway)) {
@@ -162,6 +164,14 @@ bool WaylandSession::Start(int width, int height, std::string* why, int outputs)
     }
     *why = "sway did not come up: " + ErrorOutput(sway);
     return false;
+}
+
+void WaylandSession::KillCompositor() {
+    if (m_devices)
+        wl_display_disconnect(m_devices);
+    m_devices = nullptr;
+    kill(m_sway, SIGKILL);
+    WaitExit(m_sway, 10s);
 }
 
 bool WaylandSession::Sway(const std::string& command) {

@@ -25,6 +25,8 @@ public:
     // come with no input devices, and a seat without them sends no input); false, with the
     // reason, when it does not come up.
     bool Start(int width, int height, std::string* why, int outputs = 1);
+    // Ends sway at once, as a compositor that crashed.
+    void KillCompositor();
     // One of sway's commands, through swaymsg; false when it fails.
     bool Sway(const std::string& command);
     // What the output shows (the first when null).
@@ -40,6 +42,7 @@ private:
     std::string m_socket; // WAYLAND_DISPLAY
     std::string m_ipc;    // SWAYSOCK
     int m_outputs = 1;
+    pid_t m_sway = -1;
     wl_display* m_devices = nullptr; // the connection that holds them
 };
 

@@ -165,6 +165,14 @@ TEST_F(WaylandTest, ASecondStartEndsWithOneAndSigtermEndsTheFirstWithZero) {
     EXPECT_EQ(w_.ErrorOutput(saver), "");
 }
 
+TEST_F(WaylandTest, TheCompositorGoingAwayEndsItWithOneAndOneLine) {
+    Start(1280, 1024);
+    const pid_t saver = StartSaver();
+    w_.KillCompositor();
+    EXPECT_EQ(w_.WaitExit(saver, 10s), 1);
+    EXPECT_EQ(w_.ErrorOutput(saver), "fireworks: the connection to the display is lost\n");
+}
+
 TEST_F(WaylandTest, SpriteDemoShowsItsPictureInAWindowUntilAKey) {
     Start(1280, 1024);
     const std::string bitmap = w_.Directory() + "/demo.bmp";
