@@ -88,6 +88,11 @@ TEST(WaylandDamage, SetsCombineOnlyWithSetsOfTheSameSize) {
 
 class WaylandBufferPoolTest : public testing::Test {
 protected:
+    bool failMaking_ = false;
+    uintptr_t handles_ = 0;
+    std::vector<int> made_;
+    std::vector<void*> destroyed_;
+    // Last: its end lets go of its buffers through the hooks above.
     BufferPool pool_{[this](const ShmBuffer& b) -> void* {
                          if (failMaking_)
                              return nullptr;
@@ -95,10 +100,6 @@ protected:
                          return reinterpret_cast<void*>(++handles_);
                      },
                      [this](void* handle) { destroyed_.push_back(handle); }};
-    bool failMaking_ = false;
-    uintptr_t handles_ = 0;
-    std::vector<int> made_;
-    std::vector<void*> destroyed_;
 };
 
 TEST_F(WaylandBufferPoolTest, ANewBufferIsBlackMemoryOfItsRows) {

@@ -186,6 +186,14 @@ TEST_F(WaylandTest, SpriteDemoShowsItsPictureInAWindowUntilAKey) {
     });
     EXPECT_EQ(shot.Count(0, 0, shot.width, shot.height, [&](Rgb v) { return v == shown; }), 200)
         << "the bitmap, unscaled: " << w_.ErrorOutput(demo);
+    // sway floats a window of a fixed size in the middle of the output.
+    const int left = (1280 - 640) / 2, top = (1024 - 480) / 2;
+    EXPECT_EQ(shot.Count(left, top, left + 640, top + 480, IsBlack), 640 * 480 - 200)
+        << "a window of the picture's size, black around the bitmap";
+    EXPECT_EQ(
+        shot.Count(left + 100, top + 50, left + 120, top + 60, [&](Rgb v) { return v == shown; }),
+        200)
+        << "the bitmap in its place";
     ASSERT_TRUE(w_.Run({"wtype", "-k", "space"}).has_value());
     EXPECT_EQ(w_.WaitExit(demo, 10s), 0) << w_.ErrorOutput(demo);
 }
