@@ -113,6 +113,9 @@ bool ParseHackStart(int argc, char** argv, StartWindow* window);
 // in the window asked for (defined by the backend-selection library, plat_select, that
 // executables link).
 void StartBackend(const StartWindow& window = {});
+// The real display's backend, opened (a Wayland display, else X11 through SDL; X11 only where
+// an X window is asked for), or null when none opens; also plat_select's.
+const Backend* OpenRealDisplay(const StartWindow& window = {});
 
 // The headless backend, always built: no window, virtual or real clock, scripted input.
 const Backend* HeadlessBackend();

@@ -9,31 +9,6 @@ namespace {
 
 using namespace e2e;
 
-// A bitmap of one colour, 24 bits, bottom-up rows padded to four bytes.
-void WriteBitmap(const std::string& path, int width, int height, Rgb colour) {
-    const int row = (width * 3 + 3) & ~3;
-    std::vector<uint8_t> f;
-    auto put16 = [&](uint32_t v) { f.push_back(uint8_t(v)), f.push_back(uint8_t(v >> 8)); };
-    auto put32 = [&](uint32_t v) { put16(v & 0xFFFF), put16(v >> 16); };
-    f.push_back('B'), f.push_back('M'), put32(54 + row * height), put32(0), put32(54);
-    put32(40), put32(uint32_t(width)), put32(uint32_t(height)), put16(1), put16(24);
-    for (int i = 0; i < 6; ++i)
-        put32(0);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x)
-            f.insert(f.end(), {colour.b, colour.g, colour.r});
-        f.insert(f.end(), static_cast<size_t>(row - width * 3), 0);
-    }
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(f.data()), long(f.size()));
-}
-
-// A colour as the 5-6-5 screen shows it: channels cut to their bits, then replicated.
-Rgb On565(Rgb c) {
-    const int r = c.r >> 3, g = c.g >> 2, b = c.b >> 3;
-    return {uint8_t(r << 3 | r >> 2), uint8_t(g << 2 | g >> 4), uint8_t(b << 3 | b >> 2)};
-}
-
 using SpriteDemoWindowTest = DesktopTest;
 
 TEST_F(SpriteDemoWindowTest, ShowsThePictureUntilAKey) {

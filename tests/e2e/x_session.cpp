@@ -29,19 +29,6 @@ uint32_t Big32(const uint8_t* p) {
     return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
 }
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<char*> Pointers(std::vector<std::string>& strings) {
-    std::vector<char*> out;
-    for (std::string& s : strings)
-        out.push_back(s.data());
-    out.push_back(nullptr);
-    return out;
-}
-
 } // namespace
 
 Screenshot ReadXwd(const std::vector<uint8_t>& dump) {
@@ -93,10 +80,7 @@ bool HaveTool(const char* name) {
 }
 
 XSession::~XSession() {
-    for (pid_t pid : m_children) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-    }
+    EndAll();
     if (m_server > 0) {
         kill(m_server, SIGTERM);
         kill(m_server, SIGCONT); // a server a test stopped hears the first only now
@@ -114,8 +98,7 @@ XSession::~XSession() {
         kill(m_host, SIGKILL);
         waitpid(m_host, nullptr, 0);
     }
-    if (!m_directory.empty())
-        std::filesystem::remove_all(m_directory);
+    RemoveDirectory();
 }
 
 bool XSession::MakeDirectory(std::string* why) {
@@ -225,26 +208,6 @@ std::vector<std::string> XSession::Environment() const {
     return env;
 }
 
-pid_t XSession::SpawnWith(const std::vector<std::string>& argv, const std::string& out,
-                          const std::string& err, const std::vector<std::string>& environment) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> args = argv;
-    std::vector<std::string> env = environment;
-    std::vector<char*> argp = Pointers(args);
-    std::vector<char*> envp = Pointers(env);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, argp.data(), envp.data()) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    if (pid > 0)
-        m_children.push_back(pid);
-    return pid;
-}
-
 void XSession::SignalServer(int signal) {
     if (m_server <= 0)
         return;
@@ -253,60 +216,6 @@ void XSession::SignalServer(int signal) {
         waitpid(m_server, nullptr, 0);
         m_server = -1;
     }
-}
-
-pid_t XSession::Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extra) {
-    const std::string err = m_directory + "/err-" + std::to_string(m_outputs++);
-    std::vector<std::string> env = Environment();
-    for (const std::string& entry : extra) {
-        const std::string name = entry.substr(0, entry.find('=') + 1);
-        std::erase_if(env, [&](const std::string& e) { return e.rfind(name, 0) == 0; });
-        env.push_back(entry);
-    }
-    pid_t pid = SpawnWith(argv, "/dev/null", err, env);
-    if (pid > 0)
-        m_errors[pid] = err;
-    return pid;
-}
-
-std::string XSession::ErrorOutput(pid_t pid) const {
-    auto it = m_errors.find(pid);
-    return it == m_errors.end() ? std::string() : ReadText(it->second);
-}
-
-// Statuses are kept once collected, so that a program can be asked about again.
-std::optional<int> XSession::WaitExit(pid_t pid, Duration timeout) {
-    const Clock::time_point deadline = Clock::now() + timeout;
-    for (;;) {
-        if (auto it = m_exited.find(pid); it != m_exited.end())
-            return it->second;
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) {
-            std::erase(m_children, pid);
-            m_exited[pid] = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            continue;
-        }
-        if (Clock::now() >= deadline)
-            return std::nullopt;
-        std::this_thread::sleep_for(5ms);
-    }
-}
-
-bool XSession::Running(pid_t pid) {
-    return !WaitExit(pid, 0ms).has_value();
-}
-
-std::optional<std::string> XSession::Run(const std::vector<std::string>& argv, Duration timeout) {
-    const std::string out = m_directory + "/out-" + std::to_string(m_outputs++);
-    pid_t pid = SpawnWith(argv, out, "/dev/null", Environment());
-    if (pid < 0)
-        return std::nullopt;
-    std::optional<int> status = WaitExit(pid, timeout);
-    std::string text = ReadText(out);
-    std::filesystem::remove(out);
-    if (!status || *status != 0)
-        return std::nullopt;
-    return text;
 }
 
 std::optional<std::string> XSession::WaitForWindow(const std::string& title, Duration timeout) {

@@ -2,6 +2,8 @@
 // shows: the helpers of the end-to-end tests.
 #pragma once
 
+#include "programs.h"
+
 #include <sys/types.h>
 
 #include <chrono>
@@ -12,9 +14,6 @@
 #include <vector>
 
 namespace e2e {
-
-using namespace std::chrono_literals;
-using Duration = std::chrono::milliseconds;
 
 struct Rgb {
     uint8_t r, g, b;
@@ -43,7 +42,7 @@ Screenshot ReadXwd(const std::vector<uint8_t>& dump);
 // Whether the tools the tests drive are installed.
 bool HaveTool(const char* name);
 
-class XSession {
+class XSession : public Programs {
 public:
     XSession() = default;
     XSession(const XSession&) = delete;
@@ -58,21 +57,8 @@ public:
     // server (Xephyr, with Xinerama) in an Xvfb twice as wide.
     bool StartSideBySide(int width, int height, std::string* why);
     const std::string& Display() const { return m_display; }
-    // The programs' runtime directory (XDG_RUNTIME_DIR), private to the session.
-    const std::string& Directory() const { return m_directory; }
     // Sends the X server a signal (SIGSTOP, SIGCONT; SIGKILL ends the display for good).
     void SignalServer(int signal);
-
-    // Starts a program on the display, with NAME=value entries set in its environment; its
-    // standard error is kept for ErrorOutput.
-    pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extra = {});
-    // The exit status once the program ends within the time, else nothing (it keeps running).
-    std::optional<int> WaitExit(pid_t pid, Duration timeout);
-    bool Running(pid_t pid);
-    std::string ErrorOutput(pid_t pid) const;
-
-    // Runs a tool to its end on the display; its standard output, or nothing when it failed.
-    std::optional<std::string> Run(const std::vector<std::string>& argv, Duration timeout = 10s);
 
     // The first visible window whose title is exactly this, polling until the time is up.
     std::optional<std::string> WaitForWindow(const std::string& title, Duration timeout = 20s);
@@ -82,18 +68,11 @@ private:
     bool MakeDirectory(std::string* why);
     bool Launch(std::vector<std::string> argv, const std::string& host, pid_t* server,
                 std::string* display, std::string* why);
-    std::vector<std::string> Environment() const;
-    pid_t SpawnWith(const std::vector<std::string>& argv, const std::string& out,
-                    const std::string& err, const std::vector<std::string>& env);
+    std::vector<std::string> Environment() const override;
 
     pid_t m_server = -1;
     pid_t m_host = -1; // the server the nested one shows in
     std::string m_display;
-    std::string m_directory;               // the programs' runtime directory and the output files
-    std::vector<pid_t> m_children;         // started and not yet collected
-    std::map<pid_t, int> m_exited;         // collected: the exit status
-    std::map<pid_t, std::string> m_errors; // where each program's standard error goes
-    int m_outputs = 0;
 };
 
 } // namespace e2e

@@ -1,7 +1,7 @@
-// display-probe: exits 0 when the sdl backend can open the display that DISPLAY or
+// display-probe: exits 0 when a real display backend can open the display that DISPLAY or
 // WAYLAND_DISPLAY names, as the programs would; 1 when it cannot.
-#include "platform/backend/sdl/sdl_access.h"
+#include "platform/backend/backend.h"
 
 int main() {
-    return plat::sdl::Open() ? 0 : 1;
+    return plat::OpenRealDisplay() ? 0 : 1;
 }

@@ -1,8 +1,8 @@
-// The picture on the real display: the sdl backend shows it as the screen of the desktop mode
+// The picture on the real display: its backend shows it as the screen of the desktop mode
 // under a window whose client area covers it, in a real window of that size.
 #include "window_view.h"
 
-#include "platform/backend/sdl/sdl_access.h"
+#include "platform/backend/backend.h"
 
 #include <windows.h>
 
@@ -34,9 +34,10 @@ void WaitForTheEnd(HWND window) {
 } // namespace
 
 bool ShowInWindow(const plat::PixelBuffer& screen) {
-    if (!plat::sdl::Open())
+    const plat::Backend* display = plat::OpenRealDisplay();
+    if (!display)
         return false;
-    const plat::Backend& backend = *plat::sdl::SdlBackend();
+    const plat::Backend& backend = *display;
     plat::SelectBackend(&backend);
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = DefWindowProcA;

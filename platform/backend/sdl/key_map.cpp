@@ -1,6 +1,7 @@
 // The key table: SDL scancodes (USB usage positions) to virtual-key codes.
 #include "platform/backend/sdl/key_map.h"
 #include "platform/backend/backend.h"
+#include "platform/backend/desktop/key_meaning.h"
 
 #include <windows.h>
 
@@ -133,24 +134,9 @@ constexpr std::array<uint32_t, SDL_NUM_SCANCODES> kPlaceTable = PlaceTable();
 } // namespace
 
 uint32_t VirtualKey(SDL_Keycode key, SDL_Scancode place) {
-    if (key >= 'a' && key <= 'z')
-        return static_cast<uint32_t>(key - 'a' + 'A');
-    if (key >= '0' && key <= '9')
-        return static_cast<uint32_t>(key);
-    // The four punctuation codes that mean the same character on every layout.
-    switch (key) {
-    case ',':
-        return VK_OEM_COMMA;
-    case '.':
-        return VK_OEM_PERIOD;
-    case '-':
-        return VK_OEM_MINUS;
-    case '=':
-    case '+':
-        return VK_OEM_PLUS;
-    default:
-        break;
-    }
+    if (key >= 0)
+        if (const uint32_t byMeaning = desktop::VirtualKeyByMeaning(static_cast<uint32_t>(key)))
+            return byMeaning;
     if (static_cast<unsigned>(place) >= SDL_NUM_SCANCODES || kPlaceTable[place] == 0)
         return kUnknownKey;
     return kPlaceTable[place];

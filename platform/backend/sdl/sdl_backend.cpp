@@ -1,4 +1,5 @@
 // The sdl backend's table, its start and its clocks.
+#include "platform/backend/desktop/end_signals.h"
 #include "platform/backend/sdl/sdl_state.h"
 
 #include <chrono>
@@ -37,9 +38,11 @@ int64_t CalendarTime(void*) {
 struct Session {
     State state;
     ~Session() {
-        state.server.Close();
+        state.windows.Server().Close();
         CloseVideo(state);
-        EndAsAsked();
+        // The other desktop backend, never opened, leaves the program's end to this one.
+        if (state.opened)
+            desktop::EndAsAsked();
     }
 };
 
@@ -64,7 +67,7 @@ bool Open(const StartWindow& window) {
     static const bool opened = [&window] {
         // A request to end that comes while the start makes its files waits until it can
         // remove them.
-        EndSignalsHeld held;
+        desktop::EndSignalsHeld held;
         // The desktop's own idle handling (the daemon that starts a saver) is left alone.
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         // The requests to end are caught here, so that they work even where SDL is stuck.
@@ -80,7 +83,8 @@ bool Open(const StartWindow& window) {
         s.daemonWindow = DaemonWindow(window);
         if (!s.daemonWindow)
             OpenWindowChannel(s);
-        CatchEndSignals(s);
+        desktop::CatchEndSignals(&s.windows.Server());
+        s.opened = true;
         return true;
     }();
     return opened;

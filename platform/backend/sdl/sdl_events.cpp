@@ -1,5 +1,6 @@
 // SDL's events as the input of the real platform: keys, buttons, the wheel and pointer moves
 // in the active window's client coordinates, and the desktop's request to close.
+#include "platform/backend/desktop/end_signals.h"
 #include "platform/backend/sdl/key_map.h"
 #include "platform/backend/sdl/sdl_state.h"
 
@@ -96,8 +97,8 @@ void WindowEvent(State& s, const SDL_WindowEvent& window) {
 void PumpInput(void* state) {
     State& s = *static_cast<State*>(state);
     if (s.wait.ChannelDue(SDL_GetTicks64()))
-        s.server.Serve();
-    if (TakeEndRequest())
+        s.windows.Server().Serve();
+    if (desktop::TakeEndRequest())
         Deliver(InputKind::Close);
     if (!InputDue(s))
         return;

@@ -32,7 +32,7 @@ void QueueEmpty(void* state) {
     State& s = *static_cast<State*>(state);
     if (s.window && s.displayConnection < 0)
         FindDisplay(s);
-    s.wait.Watch(s.displayConnection, s.server.PollHandle());
+    s.wait.Watch(s.displayConnection, s.windows.Server().PollHandle());
     s.wait.Wait(kWaitMs);
 }
 

@@ -2,18 +2,16 @@
 #pragma once
 
 #include "platform/backend/picture/picture.h"
-#include "platform/backend/sdl/frame_count.h"
+#include "platform/backend/desktop/frame_count.h"
+#include "platform/backend/desktop/program_windows.h"
 #include "platform/backend/sdl/idle_wait.h"
 #include "platform/backend/sdl/monitors.h"
 #include "platform/backend/sdl/presenter.h"
 #include "platform/backend/sdl/sdl_access.h"
-#include "platform/backend/window_channel/window_channel.h"
 
 #include <SDL.h>
-#include <signal.h>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +19,8 @@
 namespace plat::sdl {
 
 struct State {
+    bool opened = false; // this backend is the program's display
+
     // What the program asked the display to show.
     bool fullScreen = false; // an exclusive mode is set
     int modeWidth = 0;
@@ -41,7 +41,7 @@ struct State {
     Picture picture;                      // what the window shows, once something is
     std::vector<RECT> changed;            // the parts of it the last frame changed
     std::unique_ptr<Presenter> presenter; // made with the first picture shown
-    FrameCount frames;
+    desktop::FrameCount frames;
 
     // The empty queue's wait, on the display's connection once the window is there.
     IdleWait wait;
@@ -52,10 +52,7 @@ struct State {
     PointerPlace pointer;
 
     // Other programs' windows: this one's answers, and what it found of theirs.
-    channel::Server server;
-    std::string channelDirectory;
-    std::map<uint32_t, channel::RemoteWindow> remote;
-    uint32_t lastToken = 0;
+    desktop::ProgramWindows windows;
 };
 
 // Video (sdl_video.cpp).
@@ -88,24 +85,9 @@ void CoverOthers(State& s, const std::vector<SDL_Rect>& black);
 void ShowCovers(State& s, bool visible);
 void RemoveCovers(State& s);
 
-// The end of the display and of the program (x_errors.cpp, end_signals.cpp): once installed,
-// a lost X connection ends the program at once, and SIGTERM or SIGINT becomes one close. The
-// requests to end wait while an EndSignalsHeld lives (from before the program makes its files
-// until the handlers know them); a program asked to end by a signal dies by it in EndAsAsked.
+// The end of the display (x_errors.cpp): once installed, a lost X connection ends the program
+// at once.
 void WatchXConnection(State& s);
-class EndSignalsHeld {
-public:
-    EndSignalsHeld();
-    ~EndSignalsHeld();
-    EndSignalsHeld(const EndSignalsHeld&) = delete;
-    EndSignalsHeld& operator=(const EndSignalsHeld&) = delete;
-
-private:
-    sigset_t m_previous;
-};
-void CatchEndSignals(const State& s);
-bool TakeEndRequest();
-void EndAsAsked();
 
 // Other programs' windows (sdl_windows.cpp).
 void OpenWindowChannel(State& s);

@@ -1,7 +1,7 @@
 // The real window: made at the first picture, full screen across the desktop while an
 // exclusive mode is set (the mode letterboxed in it), else the size of the active window's
 // client area showing that part of the emulated screen; hidden while no window is active.
-#include "platform/backend/picture/letterbox.h"
+#include "platform/backend/desktop/client_point.h"
 #include "platform/backend/sdl/program_icon.h"
 #include "platform/backend/sdl/sdl_state.h"
 
@@ -151,19 +151,11 @@ void RaiseRealWindow(State& s, bool topmost) {
 }
 
 bool ClientPoint(const State& s, int windowX, int windowY, int* x, int* y) {
-    RECT client;
-    if (!s.window || !s.presenter || s.picture.Empty() || !ActiveClientRect(&client))
+    if (!s.window || !s.presenter)
         return false;
     int width = 0, height = 0;
     SDL_GetWindowSize(s.window, &width, &height);
-    const PixelBuffer& picture = s.picture.Pixels();
-    const Box box = Letterbox(picture.width, picture.height, width, height);
-    int px = 0, py = 0;
-    if (!PictureAt(box, picture.width, picture.height, windowX, windowY, &px, &py))
-        return false;
-    *x = s.picture.Region().left + px - client.left;
-    *y = s.picture.Region().top + py - client.top;
-    return true;
+    return desktop::ClientPoint(s.picture, width, height, windowX, windowY, x, y);
 }
 
 void CloseVideo(State& s) {

@@ -21,7 +21,7 @@ int ConnectionLost(Display*) {
     std::fprintf(stderr, "%s: the connection to the display is lost\n",
                  program_invocation_short_name);
     if (g_state)
-        g_state->server.Close();
+        g_state->windows.Server().Close();
     _exit(1);
 }
 

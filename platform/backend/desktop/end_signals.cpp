@@ -2,7 +2,7 @@
 // terminal): a close as from the close box, and an end at once when the program cannot get
 // there in time or is asked twice. Either way the program then dies by the signal that asked,
 // as Unix programs do, so that whoever sent it sees what ended it.
-#include "platform/backend/sdl/sdl_state.h"
+#include "platform/backend/desktop/end_signals.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace plat::sdl {
+namespace plat::desktop {
 namespace {
 
 constexpr unsigned kGraceSeconds = 2;
@@ -78,8 +78,8 @@ EndSignalsHeld::~EndSignalsHeld() {
     pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
 }
 
-void CatchEndSignals(const State& s) {
-    g_server = &s.server;
+void CatchEndSignals(const channel::Server* server) {
+    g_server = server;
     struct sigaction grace;
     std::memset(&grace, 0, sizeof grace);
     grace.sa_sigaction = GraceOver;
@@ -108,4 +108,4 @@ void EndAsAsked() {
     DieBy(g_requested);
 }
 
-} // namespace plat::sdl
+} // namespace plat::desktop

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace plat::sdl {
+namespace plat::desktop {
 
 class FrameCount {
 public:
@@ -23,4 +23,4 @@ private:
     bool m_written = false;
 };
 
-} // namespace plat::sdl
+} // namespace plat::desktop

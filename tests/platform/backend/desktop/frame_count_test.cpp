@@ -1,6 +1,6 @@
 // The count of shown frames for measurements from outside: written whole where the environment
 // names a file, no more often than its interval, and not at all where it names none.
-#include "platform/backend/sdl/frame_count.h"
+#include "platform/backend/desktop/frame_count.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-using plat::sdl::FrameCount;
+using plat::desktop::FrameCount;
 
 std::string Read(const std::string& path) {
     std::ifstream in(path);

@@ -1,10 +1,10 @@
 // The count file is written beside itself and renamed over, so that a reader never sees half.
-#include "platform/backend/sdl/frame_count.h"
+#include "platform/backend/desktop/frame_count.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-namespace plat::sdl {
+namespace plat::desktop {
 
 void FrameCount::Shown(uint64_t nowMs) {
     if (!m_looked) {
@@ -30,4 +30,4 @@ void FrameCount::Shown(uint64_t nowMs) {
         std::remove(temporary.c_str());
 }
 
-} // namespace plat::sdl
+} // namespace plat::desktop
