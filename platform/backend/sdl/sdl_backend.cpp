@@ -1,4 +1,5 @@
 // The sdl backend's table, its start and its clocks.
+#include "platform/backend/sdl/opengl_probe.h"
 #include "platform/backend/sdl/sdl_state.h"
 
 #include <chrono>
@@ -64,7 +65,12 @@ bool Open() {
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         // The requests to end are caught here, so that they work even where SDL is stuck.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        if (!DisplayNamed() || SDL_Init(SDL_INIT_VIDEO) != 0)
+        if (!DisplayNamed())
+            return false;
+        // Only the renderer's choice needs the answer, and a renderer the user names is used.
+        if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER))
+            ProbeOpenGl();
+        if (SDL_Init(SDL_INIT_VIDEO) != 0)
             return false;
         if (!RealDisplay()) {
             SDL_Quit();
