@@ -8,6 +8,11 @@
 #include "platform/core/machine.h"
 #include "platform/win32/window_access.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
 namespace plat::sdl {
 namespace {
 
@@ -51,6 +56,15 @@ void CoverDisplay(State& s, bool cover) {
     CoverOthers(s, plan.black);
 }
 
+// A screen whose pixels cannot show the picture (no colours of the kinds drawn) ends the
+// program as a lost display does: nothing would ever show.
+[[noreturn]] void EndUnshowable(State& s) {
+    std::fprintf(stderr, "%s: the display's pixels cannot show the picture\n",
+                 program_invocation_short_name);
+    s.server.Close();
+    _exit(1);
+}
+
 // Brings the real window in line with what the program shows.
 void ApplyLayout(State& s) {
     // The daemon's window is sized, placed and shown by the daemon.
@@ -90,7 +104,9 @@ bool MakeWindow(State& s) {
     if (!s.window)
         return false;
     // Before the layout: an OpenGL renderer makes the window anew.
-    s.presenter = MakePresenter(s.window);
+    s.presenter = MakePresenter(s.window, !s.daemonWindow);
+    if (!s.presenter)
+        EndUnshowable(s);
     s.windowFullScreen = false;
     s.windowWidth = width;
     s.windowHeight = height;
