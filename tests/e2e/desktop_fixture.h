@@ -44,8 +44,11 @@ protected:
             if (!e2e::HaveTool(tool))
                 GTEST_SKIP() << tool << " is not installed";
         std::string why;
-        ASSERT_TRUE(x_.Start(kWidth, kHeight, &why)) << why;
+        ASSERT_TRUE(x_.Start(kWidth, kHeight, &why, Depth())) << why;
     }
+
+    // The screen's bits a pixel.
+    virtual int Depth() const { return 24; }
 
     // Screenshots until one shows what is wanted; the last one taken.
     template <class F>

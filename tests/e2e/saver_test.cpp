@@ -101,6 +101,20 @@ TEST_F(DesktopSaverTest, ItLeavesTheProcessorMostlyIdle) {
     EXPECT_TRUE(x_.Running(saver));
 }
 
+// Where OpenGL draws only in software the saver draws without it; what it learned of OpenGL
+// leaves no driver (nor the compiler a software one brings) loaded for the run.
+TEST_F(DesktopSaverTest, ItKeepsNoOpenGlDriverLoaded) {
+    const pid_t saver = StartSaver();
+    ExpectSkyAndFireworks(saver);
+    std::ifstream maps("/proc/" + std::to_string(saver) + "/maps");
+    ASSERT_TRUE(maps.good());
+    int lines = 0;
+    for (std::string line; std::getline(maps, line); ++lines)
+        for (const char* driver : {"libLLVM", "_dri.so", "libgallium", "libGLX_mesa"})
+            EXPECT_EQ(line.find(driver), std::string::npos) << line;
+    EXPECT_GT(lines, 0);
+}
+
 TEST_F(DesktopSaverTest, AKeyEndsItAtOnce) {
     pid_t saver = StartSaver();
     ASSERT_TRUE(Xdotool({"key", "a"}));

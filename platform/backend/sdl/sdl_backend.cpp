@@ -22,8 +22,9 @@ bool RealDisplay() {
     return driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
 }
 
+// The wait rounds its wakes to this clock's milliseconds.
 uint32_t Clock(void*) {
-    return static_cast<uint32_t>(SDL_GetTicks64());
+    return static_cast<uint32_t>(NowMicroseconds() / 1000);
 }
 
 int64_t CalendarTime(void*) {

@@ -107,6 +107,10 @@ bool MakeWindow(State& s) {
     s.presenter = MakePresenter(s.window, !s.daemonWindow);
     if (!s.presenter)
         EndUnshowable(s);
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(s.window);
+    s.pacer.SetRefresh(
+        SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 ? mode.refresh_rate : 0);
     s.windowFullScreen = false;
     s.windowWidth = width;
     s.windowHeight = height;
@@ -123,7 +127,8 @@ void Redraw(State& s) {
         s.presenter->Redraw(s.picture);
 }
 
-// Called at every write of the primary surface; what did not change is not shown again.
+// Called at every write of the primary surface; what did not change is not shown again, and
+// what changed again before the display's next refresh is shown at that refresh.
 void Present(void* state, const PixelBuffer& primary, const PALETTEENTRY* palette,
              const KnownFill* fill) {
     State& s = *static_cast<State*>(state);
@@ -132,11 +137,20 @@ void Present(void* state, const PixelBuffer& primary, const PALETTEENTRY* palett
     RECT region;
     if (!win32::ShownRegion(primary.width, primary.height, s.fullScreen, &region))
         return;
-    if (!s.picture.Take(primary, palette, fill, region, &s.changed) || s.changed.empty() ||
-        !MakeWindow(s))
+    if (!s.picture.Take(primary, palette, fill, region, &s.changed) || s.changed.empty())
         return;
+    const PixelBuffer& pixels = s.picture.Pixels();
+    s.unshown.Add(s.changed, pixels.width, pixels.height);
+    if (MakeWindow(s) && s.pacer.Offer(NowMicroseconds()))
+        ShowChanges(s);
+}
+
+void ShowChanges(State& s) {
+    if (!s.presenter || s.unshown.Empty())
+        return;
+    s.unshown.Take(&s.changed);
     if (s.presenter->Show(s.picture, s.changed))
-        s.frames.Shown(SDL_GetTicks64());
+        s.frames.Shown(NowMicroseconds() / 1000);
 }
 
 void SetDisplayMode(void* state, int width, int height, int, bool fullScreen) {

@@ -114,13 +114,13 @@ class X11Presenter final : public Presenter {
 public:
     X11Presenter(SDL_Window* window, Display* display, ::Window target, Visual* visual, int depth,
                  const ImageLayout& layout, const WindowFormat& format)
-        : m_window(window), m_display(display), m_target(target), m_visual(visual),
-          m_depth(depth), m_layout(layout), m_format(format) {
+        : m_window(window), m_display(display), m_target(target), m_visual(visual), m_depth(depth),
+          m_layout(layout), m_format(format) {
         XGCValues values{};
         values.graphics_exposures = False;
         m_gc = XCreateGC(display, target, GCGraphicsExposures, &values);
-        m_shmOffered = LittleEndian() == (ImageByteOrder(display) == LSBFirst) &&
-                       XShmQueryExtension(display);
+        m_shmOffered =
+            LittleEndian() == (ImageByteOrder(display) == LSBFirst) && XShmQueryExtension(display);
     }
     ~X11Presenter() override {
         FreeMemory();
@@ -159,7 +159,8 @@ public:
         const std::vector<RECT> all{picture.Whole()};
         for (const RECT& r : whole ? all : changed)
             for (LONG top = r.top; top < r.bottom; top += Picture::kTileHeight)
-                Put(pixels, RECT{r.left, top, r.right, std::min<LONG>(top + Picture::kTileHeight, r.bottom)});
+                Put(pixels, RECT{r.left, top, r.right,
+                                 std::min<LONG>(top + Picture::kTileHeight, r.bottom)});
         XFlush(m_display);
         return true;
     }
@@ -178,8 +179,9 @@ private:
     // Memory for the areas of the window's picture in the box: a ring of shared memory, or
     // without it a buffer of one band of tiles, the largest area sent at once.
     bool SizeMemory(const Box& box, int pictureHeight) {
-        const int bandRows = (Picture::kTileHeight * box.height + pictureHeight - 1) /
-                                 std::max(pictureHeight, 1) + 1;
+        const int bandRows =
+            (Picture::kTileHeight * box.height + pictureHeight - 1) / std::max(pictureHeight, 1) +
+            1;
         const size_t band = static_cast<size_t>(Pitch(box.width)) * bandRows;
         const size_t ring =
             std::max(band, static_cast<size_t>(Pitch(box.width)) * box.height / kRingFraction);
@@ -191,8 +193,8 @@ private:
         m_plain.assign(band, 0);
         m_memory = m_plain.data();
         m_ring = PutRing(band);
-        m_image = XCreateImage(m_display, m_visual, m_depth, ZPixmap, 0, nullptr, 1, 1,
-                               m_layout.pad, 0);
+        m_image =
+            XCreateImage(m_display, m_visual, m_depth, ZPixmap, 0, nullptr, 1, 1, m_layout.pad, 0);
         if (m_image)
             m_image->byte_order = LittleEndian() ? LSBFirst : MSBFirst;
         return m_image != nullptr;
@@ -204,14 +206,17 @@ private:
         if (m_info.shmid < 0)
             return false;
         void* address = shmat(m_info.shmid, nullptr, 0);
-        m_info.shmaddr = address == reinterpret_cast<void*>(-1) ? nullptr : static_cast<char*>(address);
+        m_info.shmaddr =
+            address == reinterpret_cast<void*>(-1) ? nullptr : static_cast<char*>(address);
         m_info.readOnly = True;
-        const bool attached =
-            m_info.shmaddr && Succeeds(m_display, [&] { return XShmAttach(m_display, &m_info) != 0; });
+        const bool attached = m_info.shmaddr && Succeeds(m_display, [&] {
+                                  return XShmAttach(m_display, &m_info) != 0;
+                              });
         // Gone once both sides let go, whatever ends this process.
         shmctl(m_info.shmid, IPC_RMID, nullptr);
         if (attached)
-            m_image = XShmCreateImage(m_display, m_visual, m_depth, ZPixmap, nullptr, &m_info, 1, 1);
+            m_image =
+                XShmCreateImage(m_display, m_visual, m_depth, ZPixmap, nullptr, &m_info, 1, 1);
         if (!m_image) {
             if (attached)
                 XShmDetach(m_display, &m_info);
