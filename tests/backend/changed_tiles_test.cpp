@@ -34,9 +34,8 @@ TEST(ChangedTiles, TheTilesOfSeveralFramesAreToldOnceInRunsAlongEachBand) {
     const std::vector<RECT> taken = Taken(tiles);
     ASSERT_EQ(taken.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
-        EXPECT_TRUE(taken[i] == expected[i])
-            << i << ": " << taken[i].left << "," << taken[i].top << " - " << taken[i].right
-            << "," << taken[i].bottom;
+        EXPECT_TRUE(taken[i] == expected[i]) << i << ": " << taken[i].left << "," << taken[i].top
+                                             << " - " << taken[i].right << "," << taken[i].bottom;
     EXPECT_TRUE(tiles.Empty());
     EXPECT_TRUE(Taken(tiles).empty()) << "nothing gathered after";
 }

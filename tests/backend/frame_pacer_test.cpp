@@ -16,16 +16,16 @@ TEST(FramePacer, OneFrameARefreshGoesAtOnceAndALaterOneWaitsForTheNext) {
         bool offer; // a frame comes (else the thread looks for a held one)
         bool shown; // it goes to the display now
     } steps[] = {
-        {1000, true, true},     // the first frame starts the refreshes
-        {5000, true, false},    // another in the same 20 ms: held
-        {12000, true, false},   // and another: still one held
-        {20999, false, false},  // its refresh has not come
-        {21000, false, true},   // now it has
-        {21500, false, false},  // taken: nothing held
-        {30000, true, false},   // a frame in the interval the held one went in
-        {41000, true, true},    // the first of its interval goes at once, the held with it
-        {41100, false, false},  // nothing is held after that
-        {200000, true, true},   // after a long pause, at once
+        {1000, true, true},    // the first frame starts the refreshes
+        {5000, true, false},   // another in the same 20 ms: held
+        {12000, true, false},  // and another: still one held
+        {20999, false, false}, // its refresh has not come
+        {21000, false, true},  // now it has
+        {21500, false, false}, // taken: nothing held
+        {30000, true, false},  // a frame in the interval the held one went in
+        {41000, true, true},   // the first of its interval goes at once, the held with it
+        {41100, false, false}, // nothing is held after that
+        {200000, true, true},  // after a long pause, at once
     };
     for (const auto& step : steps)
         EXPECT_EQ(step.offer ? pacer.Offer(step.now) : pacer.TakeHeld(step.now), step.shown)
@@ -37,12 +37,12 @@ TEST(FramePacer, ThreadsWakeAtTheNextRefreshOnAWholeMillisecond) {
         double hz;
         uint64_t firstFrame, now, wake;
     } cases[] = {
-        {60, 1000, 1000, 18000},   // 16 667 us after the first frame, rounded up
-        {60, 1000, 17000, 18000},  // closer to it
+        {60, 1000, 1000, 18000},  // 16 667 us after the first frame, rounded up
+        {60, 1000, 17000, 18000}, // closer to it
         {60, 1000, 17667, 35000}, // in the next interval: the one after
-        {50, 0, 0, 20000},         // on a whole millisecond already
-        {0, 0, 0, 17000},          // an unknown refresh is taken as 60 a second
-        {144, 500, 1000, 8000},    // 6944 us
+        {50, 0, 0, 20000},        // on a whole millisecond already
+        {0, 0, 0, 17000},         // an unknown refresh is taken as 60 a second
+        {144, 500, 1000, 8000},   // 6944 us
     };
     for (const auto& c : cases) {
         FramePacer pacer;

@@ -17,14 +17,11 @@ TEST(PutRing, AreasFollowEachOtherAndWaitOnlyForRequestsOverTheirBytes) {
         uint64_t awaits;
         uint64_t processed; // what the server is known to have done afterwards, or 0
     } areas[] = {
-        {40, 11, 0, 0, 0},
-        {40, 12, 40, 0, 0},
+        {40, 11, 0, 0, 0},    {40, 12, 40, 0, 0},
         {30, 13, 0, 11, 0},  // does not fit before the end: the start, still read by 11
         {20, 14, 30, 12, 0}, // over the rest of 11's bytes and 12's first
-        {20, 15, 50, 12, 13},
-        {40, 16, 0, 14, 0},  // 13 processed: 14 still reads bytes 30-50
-        {10, 17, 40, 14, 17},
-        {50, 18, 50, 0, 0}, // all processed
+        {20, 15, 50, 12, 13}, {40, 16, 0, 14, 0}, // 13 processed: 14 still reads bytes 30-50
+        {10, 17, 40, 14, 17}, {50, 18, 50, 0, 0}, // all processed
     };
     for (const auto& a : areas) {
         const auto place = ring.Reserve(a.bytes);

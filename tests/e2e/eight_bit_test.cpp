@@ -46,10 +46,17 @@ TEST_F(EightBitTest, TheDaemonsWindowShowsThemToo) {
         x_.Spawn({FIREWORKS, "/s"}, {"XSCREENSAVER_WINDOW=" + std::to_string(host)});
     const auto inHost = [](const Screenshot& s, auto f) { return s.Count(100, 100, 500, 400, f); };
     const Screenshot shot = ShootUntil([&](const Screenshot& s) {
-        return inHost(s, [](Rgb c) { return c == Rgb{255, 255, 255}; }) == 0 &&
+        return inHost(s,
+                      [](Rgb c) {
+                          return c == Rgb{255, 255, 255};
+                      }) == 0 &&
                inHost(s, Coloured) >= 10;
     });
-    EXPECT_EQ(inHost(shot, [](Rgb c) { return c == Rgb{255, 255, 255}; }), 0)
+    EXPECT_EQ(inHost(shot,
+                     [](Rgb c) {
+                         return c == Rgb{255, 255, 255};
+                     }),
+              0)
         << "the saver covers the window";
     EXPECT_GE(inHost(shot, Coloured), 10) << "rockets are shown";
     EXPECT_TRUE(x_.Running(saver)) << x_.ErrorOutput(saver);

@@ -20,14 +20,12 @@ public:
 
     // The display's refreshes a second; 0 or less for unknown.
     void SetRefresh(double hz);
-    uint64_t PeriodUs() const { return m_periodUs; }
 
     // A new frame at nowUs: true when it goes to the display now, false when one went already
     // in this refresh interval and it is held for the next (TakeHeld).
     bool Offer(uint64_t nowUs);
     // Whether a frame is held and its refresh has come at nowUs; taken (no longer held) when so.
     bool TakeHeld(uint64_t nowUs);
-    bool Held() const { return m_held; }
     // When a thread that starts to wait at nowUs for the next frame to show wakes: the next
     // refresh rounded up to a whole millisecond, or the next millisecond (see above).
     uint64_t WakeAt(uint64_t nowUs);
@@ -39,7 +37,7 @@ private:
 
     uint64_t m_periodUs = static_cast<uint64_t>(1e6 / kDefaultHz);
     bool m_started = false;
-    uint64_t m_originUs = 0;   // the first frame's time: refreshes are counted from it
+    uint64_t m_originUs = 0;      // the first frame's time: refreshes are counted from it
     int64_t m_shownInterval = -1; // the interval a frame last went to the display in
     bool m_held = false;
     bool m_wokeOnTime = false; // the last wait ended at its wake time
