@@ -6,10 +6,15 @@
 
 #include <SDL_syswm.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace plat::sdl {
 namespace {
+
+// How long the wait sleeps at most where the display's connection cannot be watched: input is
+// looked for this often instead.
+constexpr uint64_t kUnwatchedUs = 1000;
 
 // The X display SDL reads the window's events from, and its connection; nothing where the
 // window is not on an X display.
@@ -63,7 +68,10 @@ void QueueEmpty(void* state) {
     FlushRequests(s);
     s.wait.Watch(s.displayConnection, s.server.PollHandle());
     const uint64_t now = NowMicroseconds();
-    s.pacer.Woke(s.wait.Wait(s.pacer.WakeAt(now) - now));
+    uint64_t timeout = s.pacer.WakeAt(now) - now;
+    if (s.window && s.displayConnection < 0)
+        timeout = std::min(timeout, kUnwatchedUs);
+    s.pacer.Woke(s.wait.Wait(timeout));
     if (s.pacer.TakeHeld(NowMicroseconds()))
         ShowChanges(s);
 }
