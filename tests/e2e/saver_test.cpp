@@ -169,4 +169,15 @@ TEST_F(DesktopSaverTest, ASecondStartRaisesTheRunningSaverAndEndsWithOne) {
     std::remove(bitmap.c_str());
 }
 
+// A server that shares no memory with its clients (one on another machine) gets the same
+// picture in its requests.
+class NoSharedMemoryTest : public DesktopSaverTest {
+protected:
+    std::vector<std::string> ServerArguments() const override { return {"-extension", "MIT-SHM"}; }
+};
+
+TEST_F(NoSharedMemoryTest, ThePictureStillFillsTheScreen) {
+    ExpectSkyAndFireworks(StartSaver());
+}
+
 } // namespace

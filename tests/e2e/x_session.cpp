@@ -198,15 +198,17 @@ bool XSession::Launch(std::vector<std::string> argv, const std::string& host, pi
     return true;
 }
 
-bool XSession::Start(int width, int height, std::string* why, int depth) {
+bool XSession::Start(int width, int height, std::string* why, int depth,
+                     const std::vector<std::string>& arguments) {
     if (!HaveTool("Xvfb")) {
         *why = "Xvfb is not installed";
         return false;
     }
     const std::string screen =
         std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
-    return MakeDirectory(why) &&
-           Launch({"Xvfb", "-screen", "0", screen}, "", &m_server, &m_display, why);
+    std::vector<std::string> argv{"Xvfb", "-screen", "0", screen};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return MakeDirectory(why) && Launch(argv, "", &m_server, &m_display, why);
 }
 
 bool XSession::StartSideBySide(int width, int height, std::string* why) {

@@ -51,10 +51,11 @@ public:
     XSession& operator=(const XSession&) = delete;
     ~XSession(); // ends every program it started, then the server
 
-    // Starts an Xvfb of the given screen size and depth on a display number it picks itself,
-    // with a private runtime directory for the programs; false (with the reason) when it does
-    // not come up.
-    bool Start(int width, int height, std::string* why, int depth = 24);
+    // Starts an Xvfb of the given screen size and depth, with the further arguments, on a
+    // display number it picks itself, with a private runtime directory for the programs; false
+    // (with the reason) when it does not come up.
+    bool Start(int width, int height, std::string* why, int depth = 24,
+               const std::vector<std::string>& arguments = {});
     // The same with two monitors of the given size side by side on one screen: a nested
     // server (Xephyr, with Xinerama) in an Xvfb twice as wide.
     bool StartSideBySide(int width, int height, std::string* why);
