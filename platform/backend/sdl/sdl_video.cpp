@@ -56,8 +56,8 @@ void CoverDisplay(State& s, bool cover) {
     CoverOthers(s, plan.black);
 }
 
-// A screen whose pixels cannot show the picture (no colours of the kinds drawn) ends the
-// program as a lost display does: nothing would ever show.
+// A screen whose pixels are of a kind the picture cannot be converted to (one bit, three
+// bytes) ends the program as a lost display does: nothing would ever show.
 [[noreturn]] void EndUnshowable(State& s) {
     std::fprintf(stderr, "%s: the display's pixels cannot show the picture\n",
                  program_invocation_short_name);
