@@ -70,8 +70,12 @@ protected:
             if (!e2e::HaveTool(tool))
                 GTEST_SKIP() << tool << " is not installed";
         std::string why;
-        ASSERT_TRUE(x_.Start(kWidth, kHeight, &why)) << why;
+        ASSERT_TRUE(x_.Start(kWidth, kHeight, &why, Depth(), ServerArguments())) << why;
     }
+
+    // The screen's bits a pixel, and what else the server is started with.
+    virtual int Depth() const { return 24; }
+    virtual std::vector<std::string> ServerArguments() const { return {}; }
 
     // Screenshots until one shows what is wanted; the last one taken.
     template <class F>

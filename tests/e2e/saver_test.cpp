@@ -102,6 +102,20 @@ TEST_F(DesktopSaverTest, ItLeavesTheProcessorMostlyIdle) {
     EXPECT_TRUE(x_.Running(saver));
 }
 
+// Where OpenGL draws only in software the saver draws without it; what it learned of OpenGL
+// leaves no driver (nor the compiler a software one brings) loaded for the run.
+TEST_F(DesktopSaverTest, ItKeepsNoOpenGlDriverLoaded) {
+    const pid_t saver = StartSaver();
+    ExpectSkyAndFireworks(saver);
+    std::ifstream maps("/proc/" + std::to_string(saver) + "/maps");
+    ASSERT_TRUE(maps.good());
+    int lines = 0;
+    for (std::string line; std::getline(maps, line); ++lines)
+        for (const char* driver : {"libLLVM", "_dri.so", "libgallium", "libGLX_mesa"})
+            EXPECT_EQ(line.find(driver), std::string::npos) << line;
+    EXPECT_GT(lines, 0);
+}
+
 TEST_F(DesktopSaverTest, AKeyEndsItAtOnce) {
     pid_t saver = StartSaver();
     ASSERT_TRUE(Xdotool({"key", "a"}));
@@ -191,6 +205,17 @@ TEST_F(DesktopSaverTest, AStoppedSaverStillCountsAndGoesOnWhenContinued) {
     EXPECT_EQ(status, 1) << "a second saver started; it said: " << x_.ErrorOutput(second);
     ASSERT_TRUE(Xdotool({"key", "a"}));
     EXPECT_EQ(x_.WaitExit(saver, 2s), 0) << "one key ends the one saver; " << x_.ErrorOutput(saver);
+}
+
+// A server that shares no memory with its clients (one on another machine) gets the same
+// picture in its requests.
+class NoSharedMemoryTest : public DesktopSaverTest {
+protected:
+    std::vector<std::string> ServerArguments() const override { return {"-extension", "MIT-SHM"}; }
+};
+
+TEST_F(NoSharedMemoryTest, ThePictureStillFillsTheScreen) {
+    ExpectSkyAndFireworks(StartSaver());
 }
 
 } // namespace

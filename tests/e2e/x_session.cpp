@@ -33,6 +33,7 @@ uint32_t Big32(const uint8_t* p) {
 
 Screenshot ReadXwd(const std::vector<uint8_t>& dump) {
     constexpr size_t kFields = 25;
+    constexpr size_t kColourBytes = 12; // pixel, red, green, blue, flags, a pad byte
     if (dump.size() < kFields * 4)
         return {};
     uint32_t h[kFields];
@@ -41,12 +42,21 @@ Screenshot ReadXwd(const std::vector<uint8_t>& dump) {
     const uint64_t headerSize = h[0], width = h[4], height = h[5], byteOrder = h[7];
     const uint64_t bits = h[11], pitch = h[12], colours = h[19];
     const uint64_t bytes = bits / 8;
-    const uint64_t offset = headerSize + colours * 12;
-    if (h[1] != 7 || h[2] != 2 || (bits != 24 && bits != 32) || h[14] != 0xFF0000 ||
-        h[15] != 0xFF00 || h[16] != 0xFF || width == 0 || height == 0 || width > 16384 ||
-        height > 16384 || pitch < width * bytes || offset > dump.size() ||
+    const uint64_t offset = headerSize + colours * kColourBytes;
+    const bool masked =
+        (bits == 24 || bits == 32) && h[14] == 0xFF0000 && h[15] == 0xFF00 && h[16] == 0xFF;
+    const bool mapped = bits == 8 && colours > 0;
+    if (h[1] != 7 || h[2] != 2 || !(masked || mapped) || width == 0 || height == 0 ||
+        width > 16384 || height > 16384 || pitch < width * bytes || offset > dump.size() ||
         (dump.size() - offset) / pitch < height)
         return {};
+    std::vector<Rgb> map(256, Rgb{0, 0, 0});
+    for (uint64_t i = 0; mapped && i < colours; ++i) {
+        const uint8_t* c = dump.data() + headerSize + i * kColourBytes;
+        const uint32_t pixel = Big32(c);
+        if (pixel < map.size())
+            map[pixel] = {c[4], c[6], c[8]}; // the high bytes of the 16-bit channels
+    }
     Screenshot shot;
     shot.width = static_cast<int>(width);
     shot.height = static_cast<int>(height);
@@ -57,7 +67,8 @@ Screenshot ReadXwd(const std::vector<uint8_t>& dump) {
             uint32_t v = 0;
             for (uint64_t i = 0; i < bytes; ++i)
                 v |= uint32_t{p[byteOrder == 0 ? i : bytes - 1 - i]} << (8 * i);
-            shot.pixels[y * width + x] = {uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
+            shot.pixels[y * width + x] =
+                mapped ? map[v] : Rgb{uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
         }
     return shot;
 }
@@ -170,14 +181,17 @@ bool XSession::Launch(std::vector<std::string> argv, const std::string& host, pi
     return true;
 }
 
-bool XSession::Start(int width, int height, std::string* why) {
+bool XSession::Start(int width, int height, std::string* why, int depth,
+                     const std::vector<std::string>& arguments) {
     if (!HaveTool("Xvfb")) {
         *why = "Xvfb is not installed";
         return false;
     }
-    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    return MakeDirectory(why) &&
-           Launch({"Xvfb", "-screen", "0", screen}, "", &m_server, &m_display, why);
+    const std::string screen =
+        std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
+    std::vector<std::string> argv{"Xvfb", "-screen", "0", screen};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return MakeDirectory(why) && Launch(argv, "", &m_server, &m_display, why);
 }
 
 bool XSession::StartSideBySide(int width, int height, std::string* why) {

@@ -36,7 +36,8 @@ struct Screenshot {
 };
 
 // The pixels of an X window dump (xwd): ZPixmap, 24 or 32 bits per pixel, either byte order,
-// masks 0xFF0000 / 0xFF00 / 0xFF. Empty for anything else or a damaged dump.
+// masks 0xFF0000 / 0xFF00 / 0xFF, or 8 bits per pixel through the dump's colour map. Empty for
+// anything else or a damaged dump.
 Screenshot ReadXwd(const std::vector<uint8_t>& dump);
 
 // Whether the tools the tests drive are installed.
@@ -49,10 +50,11 @@ public:
     XSession& operator=(const XSession&) = delete;
     ~XSession(); // ends every program it started, then the server
 
-    // Starts an Xvfb of the given screen size on a display number it picks itself, with a
-    // private runtime directory for the programs; false (with the reason) when it does not
-    // come up.
-    bool Start(int width, int height, std::string* why);
+    // Starts an Xvfb of the given screen size and depth, with the further arguments, on a
+    // display number it picks itself, with a private runtime directory for the programs; false
+    // (with the reason) when it does not come up.
+    bool Start(int width, int height, std::string* why, int depth = 24,
+               const std::vector<std::string>& arguments = {});
     // The same with two monitors of the given size side by side on one screen: a nested
     // server (Xephyr, with Xinerama) in an Xvfb twice as wide.
     bool StartSideBySide(int width, int height, std::string* why);

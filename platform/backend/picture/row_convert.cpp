@@ -24,6 +24,8 @@ uint32_t Load32(const uint8_t* p) {
 void Store(uint8_t* p, uint32_t v, int bytes) {
     if (bytes == 4) {
         std::memcpy(p, &v, 4);
+    } else if (bytes == 1) {
+        *p = static_cast<uint8_t>(v);
     } else {
         const uint16_t low = static_cast<uint16_t>(v);
         std::memcpy(p, &low, 2);
@@ -88,7 +90,7 @@ bool SameMasks(const DDPIXELFORMAT& a, const DDPIXELFORMAT& b) {
 }
 
 bool Is(const DDPIXELFORMAT& f, const WindowFormat& w) {
-    return !(f.dwFlags & DDPF_PALETTEINDEXED8) && BytesPerPixel(f) == w.bytes &&
+    return !(f.dwFlags & DDPF_PALETTEINDEXED8) && w.bytes >= 2 && BytesPerPixel(f) == w.bytes &&
            f.dwRBitMask == w.r && f.dwGBitMask == w.g && f.dwBBitMask == w.b;
 }
 
@@ -122,7 +124,8 @@ void RowConverter::BuildTable(const PALETTEENTRY* palette) {
 bool RowConverter::Prepare(const DDPIXELFORMAT& from, const PALETTEENTRY* palette,
                            const WindowFormat& to) {
     const int bytes = BytesPerPixel(from);
-    if ((to.bytes != 2 && to.bytes != 4) || (bytes != 1 && bytes != 2 && bytes != 4))
+    if ((to.bytes != 1 && to.bytes != 2 && to.bytes != 4) ||
+        (bytes != 1 && bytes != 2 && bytes != 4))
         return false;
     m_from = from;
     m_to = to;

@@ -9,7 +9,7 @@
 
 namespace plat {
 
-// A window's pixels: 2 or 4 bytes each, with three channel masks.
+// A window's pixels: 1, 2 or 4 bytes each, with three channel masks.
 struct WindowFormat {
     int bytes = 4;
     uint32_t r = 0xFF0000, g = 0xFF00, b = 0xFF;
@@ -18,6 +18,9 @@ struct WindowFormat {
 constexpr WindowFormat kXrgb8888{4, 0xFF0000, 0xFF00, 0xFF};
 constexpr WindowFormat kRgb565{2, 0xF800, 0x07E0, 0x001F};
 constexpr WindowFormat kRgb555{2, 0x7C00, 0x03E0, 0x001F};
+// What an 8-bit screen shows through a colour map laid out as three bits of red, three of
+// green and two of blue.
+constexpr WindowFormat kRgb332{1, 0xE0, 0x1C, 0x03};
 
 // 5-6-5 (sixBitGreen) or 5-5-5 pixels as 32-bit 0x00RRGGBB ones, both little-endian, with
 // r8 = r5 << 3 | r5 >> 2 and g8 = g6 << 2 | g6 >> 4: the screen's usual conversion, several
@@ -27,7 +30,7 @@ void WidenRgb16(const uint8_t* from, uint8_t* to, int count, bool sixBitGreen);
 // Converts rows of one pixel format (with its palette at 8 bits) into one window format.
 class RowConverter {
 public:
-    // False for a window format of another size than 2 or 4 bytes; a null palette is black.
+    // False for a window format of another size than 1, 2 or 4 bytes; a null palette is black.
     bool Prepare(const DDPIXELFORMAT& from, const PALETTEENTRY* palette, const WindowFormat& to);
     // count pixels of the prepared format into as many of the window's.
     void Convert(const uint8_t* from, uint8_t* to, int count) const;

@@ -15,9 +15,12 @@ namespace plat {
 struct WindowPixels {
     void* pixels = nullptr;
     int pitch = 0; // bytes a row
-    int width = 0;
+    int width = 0; // of the window
     int height = 0;
     WindowFormat format;
+    // The part of the window the memory holds when it is not all of it (an area sent on its
+    // own): pixels is then the window's pixel at (part.x, part.y). Empty: the whole window.
+    Box part;
 };
 
 class ScaledPaint {
@@ -25,13 +28,19 @@ public:
     // The picture's size and its box in the window.
     void Layout(int pictureWidth, int pictureHeight, const Box& box);
     const Box& Place() const { return m_box; }
+    // The part of the window that Paint paints for the rectangle, empty when none is.
+    Box Area(const RECT& rect) const;
     // Paints the rectangle of the picture (picture coordinates, clipped to it), each row
     // converted once, into its place in the window; the part of the window painted, empty when
-    // nothing was (the box does not lie inside the window, or the rectangle is empty).
+    // nothing was (the box does not lie inside the window, the area not inside the memory's
+    // part of it, or the rectangle is empty).
     Box Paint(const PixelBuffer& picture, const RowConverter& converter, const RECT& rect,
               const WindowPixels& window);
 
 private:
+    struct Span;
+    Span SpanOf(const RECT& rect) const;
+
     Box m_box;
     int m_pictureWidth = 0;
     int m_pictureHeight = 0;

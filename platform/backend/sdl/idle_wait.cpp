@@ -1,5 +1,5 @@
-// The wait is poll(2): a signal or an error only ends it early, which the caller's loop
-// cannot tell from a short wait.
+// The wait is ppoll(2), for its finer timeout: a signal or an error only ends it early, which
+// the caller's loop cannot tell from a short wait.
 #include "platform/backend/sdl/idle_wait.h"
 
 #include <poll.h>
@@ -13,7 +13,7 @@ void IdleWait::Watch(int display, int channel) {
     m_channel.fd = channel;
 }
 
-void IdleWait::Wait(int timeoutMs) {
+bool IdleWait::Wait(uint64_t timeoutUs) {
     pollfd fds[2];
     Source* sources[2];
     nfds_t count = 0;
@@ -22,11 +22,15 @@ void IdleWait::Wait(int timeoutMs) {
             sources[count] = source;
             fds[count++] = pollfd{source->fd, POLLIN, 0};
         }
-    if (poll(fds, count, timeoutMs) <= 0)
-        return;
+    const timespec timeout{static_cast<time_t>(timeoutUs / 1000000),
+                           static_cast<long>(timeoutUs % 1000000 * 1000)};
+    const int ready = ppoll(fds, count, &timeout, nullptr);
+    if (ready <= 0)
+        return ready == 0;
     for (nfds_t i = 0; i < count; ++i)
         if (fds[i].revents)
             sources[i]->readable = true;
+    return false;
 }
 
 bool IdleWait::Source::Due(uint64_t nowMs, uint64_t intervalMs) {

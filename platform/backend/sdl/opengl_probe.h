@@ -7,8 +7,12 @@ namespace plat::sdl {
 // What a GL_RENDERER string says: true for the software rasterisers (and for none at all).
 bool SoftwareRenderer(const char* renderer);
 
-// Asks the display once, through a hidden window of its own, so that the program's window
-// keeps its visual; later calls answer as the first did. True where there is no OpenGL.
+// Asks the display, once, in a child process of its own that ends with the answer, so that
+// the driver (and the compiler a software one brings) is never loaded into this one. Called
+// before this process opens the display; true where there is no OpenGL, or no answer within
+// a few seconds.
+void ProbeOpenGl();
+// The answer of the probe; true when it was not made.
 bool OnlySoftwareOpenGl();
 
 } // namespace plat::sdl

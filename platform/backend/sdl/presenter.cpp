@@ -1,10 +1,11 @@
-// The two presenters: the window surface, painted where the picture changed and sent to the
-// display in those rectangles only, and the renderer's texture, updated alike.
+// The presenters that SDL serves: the window surface, painted where the picture changed and sent to
+// the display in those rectangles only, and the renderer's texture, updated alike.
 #include "platform/backend/sdl/presenter.h"
 
 #include "platform/backend/picture/letterbox.h"
 #include "platform/backend/sdl/opengl_probe.h"
 #include "platform/backend/picture/scaled_paint.h"
+#include "platform/backend/sdl/x11_presenter.h"
 
 #include <algorithm>
 
@@ -148,10 +149,19 @@ private:
 
 } // namespace
 
-std::unique_ptr<Presenter> MakePresenter(SDL_Window* window) {
+std::unique_ptr<Presenter> MakePresenter(SDL_Window* window, bool own) {
     if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) || !OnlySoftwareOpenGl()) {
         if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0))
             return std::make_unique<RendererPresenter>(renderer);
+    }
+    std::unique_ptr<Presenter> presenter;
+    switch (MakeX11Presenter(window, own, &presenter)) {
+    case X11Result::Made:
+        return presenter;
+    case X11Result::Unshowable:
+        return nullptr;
+    case X11Result::NotX11:
+        break;
     }
     // SDL would otherwise back the window's pixels with a renderer of its own.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

@@ -23,7 +23,10 @@ public:
 };
 
 // The presenter for the window: the renderer where the user names one (SDL_RENDER_DRIVER) or
-// a graphics processor draws OpenGL and the renderer can be made, else the window's pixels.
-std::unique_ptr<Presenter> MakePresenter(SDL_Window* window);
+// a graphics processor draws OpenGL and the renderer can be made, else the window's pixels:
+// on an X display put there by this program (x11_presenter.h), elsewhere through SDL's copy
+// of them. Null where the display's pixels cannot show the picture. own: the window is this
+// program's, not the screen-saver daemon's.
+std::unique_ptr<Presenter> MakePresenter(SDL_Window* window, bool own);
 
 } // namespace plat::sdl

@@ -1,5 +1,6 @@
 // The sdl backend's table, its start and its clocks.
 #include "platform/backend/desktop/end_signals.h"
+#include "platform/backend/sdl/opengl_probe.h"
 #include "platform/backend/sdl/sdl_state.h"
 
 #include <chrono>
@@ -22,8 +23,9 @@ bool RealDisplay() {
     return driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
 }
 
+// The wait rounds its wakes to this clock's milliseconds.
 uint32_t Clock(void*) {
-    return static_cast<uint32_t>(SDL_GetTicks64());
+    return static_cast<uint32_t>(NowMicroseconds() / 1000);
 }
 
 int64_t CalendarTime(void*) {
@@ -72,7 +74,12 @@ bool Open(const StartWindow& window) {
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         // The requests to end are caught here, so that they work even where SDL is stuck.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        if (!DisplayNamed() || SDL_Init(SDL_INIT_VIDEO) != 0)
+        if (!DisplayNamed())
+            return false;
+        // Only the renderer's choice needs the answer, and a renderer the user names is used.
+        if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER))
+            ProbeOpenGl();
+        if (SDL_Init(SDL_INIT_VIDEO) != 0)
             return false;
         if (!RealDisplay()) {
             SDL_Quit();

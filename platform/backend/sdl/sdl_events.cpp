@@ -96,7 +96,7 @@ void WindowEvent(State& s, const SDL_WindowEvent& window) {
 // channel and the display are read when the empty queue's wait found them readable.
 void PumpInput(void* state) {
     State& s = *static_cast<State*>(state);
-    if (s.wait.ChannelDue(SDL_GetTicks64()))
+    if (s.wait.ChannelDue(NowMicroseconds() / 1000))
         s.windows.Server().Serve();
     if (desktop::TakeEndRequest())
         Deliver(InputKind::Close);

@@ -1,15 +1,20 @@
 // The empty queue's wait on a real display: the program's loop keeps polling, but between its
-// looks the thread sleeps until input may have come or a millisecond (the clock's resolution)
-// has passed, so that an idle frame loop costs next to nothing and a frame is never late; and
-// the display's events are read when some may have come, not at every look.
+// looks the thread sleeps until input or a window request may have come, or until the next
+// refresh of the display, the earliest a new frame can be shown; a frame held for that refresh
+// is shown then. The display's events are read when some may have come, not at every look.
 #include "platform/backend/sdl/sdl_state.h"
 
 #include <SDL_syswm.h>
 
+#include <algorithm>
+#include <chrono>
+
 namespace plat::sdl {
 namespace {
 
-constexpr int kWaitMs = 1;
+// How long the wait sleeps at most where the display's connection cannot be watched: input is
+// looked for this often instead.
+constexpr uint64_t kUnwatchedUs = 1000;
 
 // The X display SDL reads the window's events from, and its connection; nothing where the
 // window is not on an X display.
@@ -26,24 +31,53 @@ void FindDisplay(State& s) {
 #endif
 }
 
+// Events the display's reader took in while the program talked to the display (waiting for a
+// reply) wake no wait: they are in its queue already, which costs no call to look at.
+bool EventsQueued(const State& s) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    return s.xDisplay && XEventsQueued(static_cast<Display*>(s.xDisplay), QueuedAlready) > 0;
+#else
+    return false;
+#endif
+}
+
+// What this program asked of the display goes out before it sleeps.
+void FlushRequests(const State& s) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (s.xDisplay)
+        XFlush(static_cast<Display*>(s.xDisplay));
+#endif
+}
+
 } // namespace
+
+uint64_t NowMicroseconds() {
+    using namespace std::chrono;
+    static const steady_clock::time_point origin = steady_clock::now();
+    return static_cast<uint64_t>(duration_cast<microseconds>(steady_clock::now() - origin).count());
+}
 
 void QueueEmpty(void* state) {
     State& s = *static_cast<State*>(state);
     if (s.window && s.displayConnection < 0)
         FindDisplay(s);
+    if (s.pacer.TakeHeld(NowMicroseconds()))
+        ShowChanges(s);
+    if (EventsQueued(s))
+        return;
+    FlushRequests(s);
     s.wait.Watch(s.displayConnection, s.windows.Server().PollHandle());
-    s.wait.Wait(kWaitMs);
+    const uint64_t now = NowMicroseconds();
+    uint64_t timeout = s.pacer.WakeAt(now) - now;
+    if (s.window && s.displayConnection < 0)
+        timeout = std::min(timeout, kUnwatchedUs);
+    s.pacer.Woke(s.wait.Wait(timeout));
+    if (s.pacer.TakeHeld(NowMicroseconds()))
+        ShowChanges(s);
 }
 
-// Events that the display's reader took in while the program talked to the display (waiting
-// for a reply) wake no wait: they are in its queue already, which costs no call to look at.
 bool InputDue(State& s) {
-    bool queued = false;
-#if defined(SDL_VIDEO_DRIVER_X11)
-    queued = s.xDisplay && XEventsQueued(static_cast<Display*>(s.xDisplay), QueuedAlready) > 0;
-#endif
-    return s.wait.DisplayDue(SDL_GetTicks64(), queued);
+    return s.wait.DisplayDue(NowMicroseconds() / 1000, EventsQueued(s));
 }
 
 } // namespace plat::sdl

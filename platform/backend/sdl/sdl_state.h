@@ -1,6 +1,8 @@
 // The sdl backend's private state and the operations its files share.
 #pragma once
 
+#include "platform/backend/picture/changed_tiles.h"
+#include "platform/backend/picture/frame_pacer.h"
 #include "platform/backend/picture/picture.h"
 #include "platform/backend/desktop/frame_count.h"
 #include "platform/backend/desktop/program_windows.h"
@@ -40,6 +42,8 @@ struct State {
     std::vector<SDL_Window*> blackouts;   // over the monitors a full-screen picture leaves out
     Picture picture;                      // what the window shows, once something is
     std::vector<RECT> changed;            // the parts of it the last frame changed
+    ChangedTiles unshown;                 // the parts of it changed since it was last shown
+    FramePacer pacer;                     // a frame a refresh of the display
     std::unique_ptr<Presenter> presenter; // made with the first picture shown
     desktop::FrameCount frames;
 
@@ -66,8 +70,12 @@ void RaiseRealWindow(State& s, bool topmost);
 // A window position as client coordinates of the active window; false while nothing shows.
 bool ClientPoint(const State& s, int windowX, int windowY, int* x, int* y);
 void CloseVideo(State& s);
+// Shows what changed in the picture since it was last shown.
+void ShowChanges(State& s);
 
-// Input (sdl_events.cpp) and the wait for it (sdl_idle.cpp).
+// Input (sdl_events.cpp) and the wait for it (sdl_idle.cpp), on the clock of both: the
+// microseconds since the backend first read it.
+uint64_t NowMicroseconds();
 void PumpInput(void* state);
 void QueueEmpty(void* state);
 // Whether events may have come from the display since it was last read.

@@ -7,6 +7,11 @@
 
 #include "platform/core/machine.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
 namespace plat::sdl {
 namespace {
 
@@ -50,6 +55,15 @@ void CoverDisplay(State& s, bool cover) {
     CoverOthers(s, plan.black);
 }
 
+// A screen whose pixels are of a kind the picture cannot be converted to (one bit, three
+// bytes) ends the program as a lost display does: nothing would ever show.
+[[noreturn]] void EndUnshowable(State& s) {
+    std::fprintf(stderr, "%s: the display's pixels cannot show the picture\n",
+                 program_invocation_short_name);
+    s.windows.Server().Close();
+    _exit(1);
+}
+
 // Brings the real window in line with what the program shows.
 void ApplyLayout(State& s) {
     // The daemon's window is sized, placed and shown by the daemon.
@@ -88,7 +102,13 @@ bool MakeWindow(State& s) {
     if (!s.window)
         return false;
     // Before the layout: an OpenGL renderer makes the window anew.
-    s.presenter = MakePresenter(s.window);
+    s.presenter = MakePresenter(s.window, !s.daemonWindow);
+    if (!s.presenter)
+        EndUnshowable(s);
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(s.window);
+    s.pacer.SetRefresh(
+        SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 ? mode.refresh_rate : 0);
     s.windowFullScreen = false;
     s.windowWidth = width;
     s.windowHeight = height;
@@ -105,7 +125,8 @@ void Redraw(State& s) {
         s.presenter->Redraw(s.picture);
 }
 
-// Called at every write of the primary surface; what did not change is not shown again.
+// Called at every write of the primary surface; what did not change is not shown again, and
+// what changed again before the display's next refresh is shown at that refresh.
 void Present(void* state, const PixelBuffer& primary, const PALETTEENTRY* palette,
              const KnownFill* fill) {
     State& s = *static_cast<State*>(state);
@@ -114,11 +135,20 @@ void Present(void* state, const PixelBuffer& primary, const PALETTEENTRY* palett
     RECT region;
     if (!ShownRegion(primary.width, primary.height, s.fullScreen, &region))
         return;
-    if (!s.picture.Take(primary, palette, fill, region, &s.changed) || s.changed.empty() ||
-        !MakeWindow(s))
+    if (!s.picture.Take(primary, palette, fill, region, &s.changed) || s.changed.empty())
         return;
+    const PixelBuffer& pixels = s.picture.Pixels();
+    s.unshown.Add(s.changed, pixels.width, pixels.height);
+    if (MakeWindow(s) && s.pacer.Offer(NowMicroseconds()))
+        ShowChanges(s);
+}
+
+void ShowChanges(State& s) {
+    if (!s.presenter || s.unshown.Empty())
+        return;
+    s.unshown.Take(&s.changed);
     if (s.presenter->Show(s.picture, s.changed))
-        s.frames.Shown(SDL_GetTicks64());
+        s.frames.Shown(NowMicroseconds() / 1000);
 }
 
 void SetDisplayMode(void* state, int width, int height, int, bool fullScreen) {

@@ -60,10 +60,9 @@ TEST(RowConvert, EverySourceInEveryWindowFormatMatchesTheProjectsConversion) {
         const char* name;
         WindowFormat format;
     } windows[] = {
-        {"XRGB8888", plat::kXrgb8888},
-        {"RGB565", plat::kRgb565},
-        {"RGB555", plat::kRgb555},
-        {"XBGR8888", WindowFormat{4, 0xFF, 0xFF00, 0xFF0000}},
+        {"XRGB8888", plat::kXrgb8888},  {"RGB565", plat::kRgb565},
+        {"RGB555", plat::kRgb555},      {"XBGR8888", WindowFormat{4, 0xFF, 0xFF00, 0xFF0000}},
+        {"8-bit 3-3-2", plat::kRgb332}, {"8-bit 2-3-3", WindowFormat{1, 0x03, 0x1C, 0xE0}},
     };
     RowConverter converter; // one converter across formats: its tables must follow
     for (const auto& window : windows) {
@@ -154,8 +153,10 @@ TEST(RowConvert, WindowsOfOtherSizesAreRefused) {
     RowConverter converter;
     EXPECT_FALSE(
         converter.Prepare(plat::Format565(), nullptr, WindowFormat{3, 0xFF0000, 0xFF00, 0xFF}));
-    EXPECT_FALSE(converter.Prepare(plat::Format565(), nullptr, WindowFormat{1, 0xE0, 0x1C, 0x3}));
+    EXPECT_FALSE(
+        converter.Prepare(plat::Format565(), nullptr, WindowFormat{8, 0xFF0000, 0xFF00, 0xFF}));
     EXPECT_TRUE(converter.Prepare(plat::Format565(), nullptr, plat::kRgb565));
+    EXPECT_TRUE(converter.Prepare(plat::Format565(), nullptr, plat::kRgb332));
 }
 
 } // namespace

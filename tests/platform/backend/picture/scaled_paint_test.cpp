@@ -132,4 +132,36 @@ TEST(ScaledPaint, NothingIsPaintedOutsideTheWindowOrForAnotherPicture) {
             ASSERT_EQ(window.At(x, y), kUntouched) << x << ", " << y;
 }
 
+// An area painted into memory of its own (a band sent by itself) holds what the whole
+// window's memory holds there, in every window format; an area outside that memory is refused.
+TEST(ScaledPaint, AnAreaPaintedOnItsOwnHoldsWhatTheWholeWindowHoldsThere) {
+    const PixelBuffer picture = Picture(64, 48);
+    for (const WindowFormat& format : {plat::kXrgb8888, plat::kRgb565, plat::kRgb332}) {
+        RowConverter converter;
+        ASSERT_TRUE(converter.Prepare(picture.format, nullptr, format));
+        Window whole(137, 77, format);
+        const Box box = plat::Letterbox(64, 48, 137, 77);
+        ScaledPaint paint;
+        paint.Layout(64, 48, box);
+        const RECT rect{32, 16, 64, 32};
+        const Box area = paint.Area(rect);
+        ASSERT_GT(area.width, 0);
+        EXPECT_EQ(paint.Paint(picture, converter, rect, whole.Pixels()), area);
+
+        Window part(area.width, area.height, format);
+        WindowPixels pixels = part.Pixels();
+        pixels.width = whole.width;
+        pixels.height = whole.height;
+        pixels.part = area;
+        EXPECT_EQ(paint.Paint(picture, converter, rect, pixels), area) << format.bytes;
+        for (int y = 0; y < area.height; ++y)
+            for (int x = 0; x < area.width; ++x)
+                ASSERT_EQ(part.At(x, y), whole.At(area.x + x, area.y + y))
+                    << format.bytes << " bytes, at " << x << ", " << y;
+
+        pixels.part.x += 1; // the area starts left of the memory's part
+        EXPECT_EQ(paint.Paint(picture, converter, rect, pixels), Box{}) << format.bytes;
+    }
+}
+
 } // namespace

@@ -76,7 +76,7 @@ TEST(IdleWait, WhatWokeTheThreadIsReadAtTheNextLookAndOnlyThat) {
     ASSERT_TRUE(wait.DisplayDue(0, false));
 
     display.Send();
-    wait.Wait(1000); // returns at once: the display is readable
+    EXPECT_FALSE(wait.Wait(10'000'000)) << "returns at once: the display is readable";
     EXPECT_FALSE(wait.ChannelDue(1)) << "input on the display is not the channel's";
     EXPECT_TRUE(wait.DisplayDue(1, false)) << "input came";
     EXPECT_FALSE(wait.DisplayDue(2, false)) << "read once";
@@ -84,7 +84,7 @@ TEST(IdleWait, WhatWokeTheThreadIsReadAtTheNextLookAndOnlyThat) {
     char byte;
     ASSERT_EQ(read(display.fd[0], &byte, 1), 1);
     channel.Send();
-    wait.Wait(1000);
+    EXPECT_FALSE(wait.Wait(10'000'000));
     EXPECT_FALSE(wait.DisplayDue(3, false)) << "a request on the channel is not input";
     EXPECT_TRUE(wait.ChannelDue(3)) << "someone waits on the channel";
     EXPECT_FALSE(wait.ChannelDue(4)) << "served once";
@@ -94,7 +94,7 @@ TEST(IdleWait, WithNothingToWatchItOnlySleeps) {
     IdleWait wait;
     wait.Watch(-1, -1);
     ASSERT_TRUE(wait.ChannelDue(0));
-    wait.Wait(1);
+    EXPECT_TRUE(wait.Wait(1000)) << "its time passed";
     EXPECT_FALSE(wait.ChannelDue(1)) << "nothing woke it";
 }
 
