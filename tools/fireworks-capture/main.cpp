@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     files::RemoveUnfinishedFilesOnSignals();
 
     JournalReplay journal;
-    if (!options.inputPath.empty() && !journal.Open(options.inputPath, error))
+    if (!options.inputPath.empty() && !journal.Open(options.inputPath, options.clockStartMs, error))
         return Fail(error);
 
     plat::test::Reset();
