@@ -3,7 +3,7 @@
 #include "tools/fireworks-capture/journal.h"
 
 #include "platform/testapi/platform_test.h"
-#include "tools/files/printable.h"
+#include "platform/files/printable.h"
 
 #include <mmsystem.h>
 

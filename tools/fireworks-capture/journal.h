@@ -15,7 +15,7 @@
 
 #include "platform/core/input.h"
 #include "tools/fireworks-capture/elapsed_clock.h"
-#include "tools/files/input_file.h"
+#include "platform/files/input_file.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 #include "options.h"
 
 #include "modes.h"
-#include "tools/files/printable.h"
+#include "platform/files/printable.h"
 
 #include <algorithm>
 #include <charconv>
