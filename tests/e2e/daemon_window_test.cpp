@@ -2,6 +2,7 @@
 // its picture letterboxed there, following the window's size, opens no window of its own, and
 // a request to end ends it with 0. Another program's window stands in for the daemon's.
 #include "desktop_fixture.h"
+#include "test_window.h"
 
 #include <signal.h>
 
@@ -128,15 +129,37 @@ TEST_F(DaemonWindowTest, EveryWindowOfTheDaemonGetsASaverOfItsOwn) {
     }
 }
 
+// The daemon's window going away (the settings' preview closed with the settings) ends the
+// saver, which has nowhere left to draw.
+TEST_F(DaemonWindowTest, ADestroyedWindowEndsTheSaverWithOne) {
+    TestWindow window(x_.Display(), kLeft, kTop, 400, 400, false);
+    ASSERT_NE(window.Id(), 0u);
+    pid_t saver =
+        x_.Spawn({FIREWORKS, "/s"}, {"XSCREENSAVER_WINDOW=" + std::to_string(window.Id())});
+    ASSERT_TRUE(Letterboxed(
+        ShootUntil([](const Screenshot& s) { return Letterboxed(s, 400, 400); }), 400, 400))
+        << x_.ErrorOutput(saver);
+    window.Destroy();
+    EXPECT_EQ(x_.WaitExit(saver, 20s), 1) << x_.ErrorOutput(saver);
+    EXPECT_EQ(x_.ErrorOutput(saver), "fireworks: the window of the screen-saver daemon is gone\n");
+}
+
 TEST_F(DaemonWindowTest, AnIdThatNamesNoWindowGetsAWindowOfItsOwn) {
+    TestWindow inputOnly(x_.Display(), 0, 0, 50, 50, true);
+    ASSERT_NE(inputOnly.Id(), 0u);
     const struct {
         std::string value;
         const char* says;
     } cases[] = {
-        {"", "holds no window id"},           {"12abc", "holds no window id"},
-        {"-5", "holds no window id"},         {"0x", "holds no window id"},
-        {"0", "holds no window id"},          {" 12", "holds no window id"},
-        {"0x40000000", "holds no window id"}, {"0x1fffff0", "names no window of this display"},
+        {"", "holds no window id"},
+        {"12abc", "holds no window id"},
+        {"-5", "holds no window id"},
+        {"0x", "holds no window id"},
+        {"0", "holds no window id"},
+        {" 12", "holds no window id"},
+        {"0x40000000", "holds no window id"},
+        {"0x1fffff0", "names no window of this display"},
+        {std::to_string(inputOnly.Id()), "names a window that cannot be drawn into"},
     };
     for (const auto& c : cases) {
         pid_t saver = x_.Spawn({FIREWORKS, "/s"}, {"XSCREENSAVER_WINDOW=" + c.value});

@@ -5,6 +5,7 @@
 
 #include "platform/core/input.h"
 
+#include <SDL_syswm.h>
 #include <windows.h>
 
 namespace plat::sdl {
@@ -91,6 +92,16 @@ void WindowEvent(State& s, const SDL_WindowEvent& window) {
     }
 }
 
+// SDL passes the display's own events on only where the daemon's window is adopted: its
+// destruction is the one looked for.
+void DisplayEvent(const State& s, const SDL_SysWMmsg& message) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (message.subsystem == SDL_SYSWM_X11 && message.msg.x11.event.type == DestroyNotify &&
+        message.msg.x11.event.xdestroywindow.window == s.daemonWindow)
+        DaemonWindowGone();
+#endif
+}
+
 } // namespace
 
 // Other programs are answered here too: the program pumps its input all the time it runs. The
@@ -111,6 +122,9 @@ void PumpInput(void* state) {
             break;
         case SDL_WINDOWEVENT:
             WindowEvent(s, event.window);
+            break;
+        case SDL_SYSWMEVENT:
+            DisplayEvent(s, *event.syswm.msg);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:

@@ -88,8 +88,10 @@ void ShowCovers(State& s, bool visible);
 void RemoveCovers(State& s);
 
 // The end of the display and of the program (x_errors.cpp, end_signals.cpp): once installed,
-// a lost X connection ends the program at once, and SIGTERM or SIGINT becomes one close.
+// a lost X connection or daemon's window ends the program at once, and SIGTERM or SIGINT
+// becomes one close.
 void WatchXConnection(State& s);
+[[noreturn]] void DaemonWindowGone();
 void CatchEndSignals(const State& s);
 bool TakeEndRequest();
 
