@@ -14,10 +14,10 @@ TestWindow::TestWindow(const std::string& display, int x, int y, int width, int 
     XSetWindowAttributes attributes{};
     attributes.background_pixel = BlackPixel(d, DefaultScreen(d));
     const unsigned long mask = inputOnly ? 0 : CWBackPixel;
-    m_window = XCreateWindow(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(width),
-                             static_cast<unsigned>(height), 0, inputOnly ? 0 : CopyFromParent,
-                             inputOnly ? InputOnly : InputOutput, CopyFromParent, mask,
-                             &attributes);
+    m_window =
+        XCreateWindow(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(width),
+                      static_cast<unsigned>(height), 0, inputOnly ? 0 : CopyFromParent,
+                      inputOnly ? InputOnly : InputOutput, CopyFromParent, mask, &attributes);
     XMapWindow(d, m_window);
     XSync(d, False);
 }

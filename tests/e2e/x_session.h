@@ -57,6 +57,10 @@ public:
     // The same with two monitors of the given size side by side on one screen: a nested
     // server (Xephyr, with Xinerama) in an Xvfb twice as wide.
     bool StartSideBySide(int width, int height, std::string* why);
+    // No server, but a display that takes connections and never says a word: at a local
+    // socket (in the abstract namespace, so that no file is left) or on the loopback network.
+    enum class Silent { Local, Network };
+    bool StartSilent(Silent where, std::string* why);
     const std::string& Display() const { return m_display; }
     // The programs' runtime directory (XDG_RUNTIME_DIR), private to the session.
     const std::string& Directory() const { return m_directory; }
@@ -88,6 +92,7 @@ private:
 
     pid_t m_server = -1;
     pid_t m_host = -1; // the server the nested one shows in
+    int m_silent = -1; // the silent display's listening socket
     std::string m_display;
     std::string m_directory;               // the programs' runtime directory and the output files
     std::vector<pid_t> m_children;         // started and not yet collected

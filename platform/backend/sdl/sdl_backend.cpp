@@ -1,18 +1,36 @@
 // The sdl backend's table, its start and its clocks.
 #include "platform/backend/sdl/sdl_state.h"
+#include "platform/backend/sdl/x_answer.h"
+#include "platform/files/printable.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace plat::sdl {
 namespace {
 
+// Long enough for a server on a machine at full load to set a connection up.
+constexpr std::chrono::seconds kAnswerLimit{5};
+
 // A desktop session names its display; without one SDL's probing of other ways only talks.
 bool DisplayNamed() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
+}
+
+// SDL's X driver comes first where DISPLAY names a display. One that never answers is a
+// display lost before the start: the program ends with 1, as it would on its loss later.
+void EndIfXDisplaySilent() {
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name || AskXDisplay(kAnswerLimit) != XAnswer::Silent)
+        return;
+    std::fprintf(stderr, "%s: the display %s does not answer\n", program_invocation_short_name,
+                 files::Printable(name).c_str());
+    std::exit(1);
 }
 
 // SDL's stand-ins for a display show nothing to anyone.
@@ -64,7 +82,10 @@ bool Open() {
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         // The requests to end are caught here, so that they work even where SDL is stuck.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        if (!DisplayNamed() || SDL_Init(SDL_INIT_VIDEO) != 0)
+        if (!DisplayNamed())
+            return false;
+        EndIfXDisplaySilent();
+        if (SDL_Init(SDL_INIT_VIDEO) != 0)
             return false;
         if (!RealDisplay()) {
             SDL_Quit();
