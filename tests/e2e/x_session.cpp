@@ -266,11 +266,16 @@ std::vector<std::string> XSession::Environment() const {
     for (char** e = environ; *e; ++e) {
         std::string entry = *e;
         if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
-            entry.rfind("XDG_RUNTIME_DIR=", 0) != 0)
+            entry.rfind("XDG_RUNTIME_DIR=", 0) != 0 &&
+            entry.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) != 0)
             env.push_back(entry);
     }
     env.push_back("DISPLAY=" + m_display);
     env.push_back("XDG_RUNTIME_DIR=" + m_directory);
+    // A bus that is not there: without the variable, the message bus library that SDL loads
+    // starts a bus of its own for the display, which outlives the test and leaves its socket
+    // in /tmp.
+    env.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=" + m_directory + "/no-bus");
     return env;
 }
 
