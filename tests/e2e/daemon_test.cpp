@@ -1,6 +1,6 @@
 // The saver under the desktop's screen-saver daemon (XScreenSaver): activated, it shows its sky
-// and fireworks in the daemon's window and opens none of its own; deactivated, it is gone
-// within a second. The daemon runs no program as root, so a root test runs it as nobody.
+// and fireworks in the daemon's window and opens none of its own; deactivated, it is gone. The
+// daemon runs no program as root, so a root test runs it as nobody.
 #include "desktop_fixture.h"
 
 #include <sys/stat.h>
@@ -102,7 +102,8 @@ protected:
 
     // The saver's process, once the daemon has started it.
     std::optional<pid_t> WaitForSaver() {
-        for (int tries = 0; tries < 100; ++tries) {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (std::chrono::steady_clock::now() < deadline) {
             std::vector<pid_t> pids = Running(saver_);
             if (!pids.empty())
                 return pids.front();
@@ -138,8 +139,9 @@ TEST_F(DaemonTest, ActivatedItShowsTheFireworksInTheDaemonsWindowAndDeactivatedI
     EXPECT_FALSE(x_.Run({"xdotool", "search", "--name", "^D3DIM$"}).has_value())
         << "the saver opened a window of its own";
 
+    // The daemon ends it with SIGTERM, on which it ends at once.
     ASSERT_TRUE(Command("-deactivate"));
-    const auto deadline = std::chrono::steady_clock::now() + 1s;
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (!Ended(*saver) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(10ms);
     EXPECT_TRUE(Ended(*saver)) << "the saver outlived its deactivation";

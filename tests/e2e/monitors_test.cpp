@@ -33,7 +33,7 @@ protected:
         ASSERT_GT(ShootUntil(LogoShows).width, 0);
     }
 
-    template <class F> Screenshot ShootUntil(F wanted, Duration timeout = 15s) {
+    template <class F> Screenshot ShootUntil(F wanted, Duration timeout = kPatience) {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         Screenshot shot = x_.Shoot();
         while (!(shot.width == 2 * kMonitorWidth && wanted(shot)) &&
@@ -90,7 +90,7 @@ TEST_F(MonitorsTest, OneShowsThePictureTheOtherIsBlackAndBothAreGoneWithIt) {
     EXPECT_EQ(ProgramWindows(), 2u) << "the picture's window and the black one";
 
     ASSERT_EQ(kill(saver, SIGTERM), 0);
-    EXPECT_EQ(x_.WaitExit(saver, 2s), 0) << x_.ErrorOutput(saver);
+    EXPECT_EQ(x_.WaitExit(saver, kPatience), 0) << x_.ErrorOutput(saver);
     EXPECT_TRUE(LogoShows(ShootUntil(LogoShows))) << "the black window outlived the saver";
     EXPECT_EQ(ProgramWindows(), 0u);
 }

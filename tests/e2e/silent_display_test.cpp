@@ -28,8 +28,8 @@ TEST_P(SilentDisplayTest, TheProgramEndsWithOneAndSaysSo) {
     ASSERT_TRUE(x.StartSilent(c.where, &why)) << why;
     const pid_t pid = x.Spawn(c.argv);
     ASSERT_GT(pid, 0);
-    // Far beyond the few seconds the programs give a display: a hang, not a slow machine.
-    EXPECT_EQ(x.WaitExit(pid, 60s), 1) << "it waits for the display: " << x.ErrorOutput(pid);
+    // Beyond the few seconds the programs give a display: a hang, not a slow machine.
+    EXPECT_EQ(x.WaitExit(pid, kPatience), 1) << "it waits for the display: " << x.ErrorOutput(pid);
     EXPECT_EQ(x.ErrorOutput(pid),
               std::string(c.program) + ": the display " + x.Display() + " does not answer\n");
 }

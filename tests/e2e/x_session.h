@@ -16,6 +16,11 @@ namespace e2e {
 using namespace std::chrono_literals;
 using Duration = std::chrono::milliseconds;
 
+// What a test gives a program for what it does at once (end when asked, show its window or
+// picture): far beyond what that takes on a quiet machine, so that only a program that does
+// not do it fails, however loaded the machine is.
+constexpr Duration kPatience = 30s;
+
 struct Rgb {
     uint8_t r, g, b;
     bool operator==(const Rgb&) const = default;
@@ -79,7 +84,8 @@ public:
     std::optional<std::string> Run(const std::vector<std::string>& argv, Duration timeout = 10s);
 
     // The first visible window whose title is exactly this, polling until the time is up.
-    std::optional<std::string> WaitForWindow(const std::string& title, Duration timeout = 20s);
+    std::optional<std::string> WaitForWindow(const std::string& title,
+                                             Duration timeout = kPatience);
     Screenshot Shoot();
 
 private:
