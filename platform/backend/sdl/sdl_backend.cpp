@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace plat::sdl {
 namespace {
@@ -24,12 +25,11 @@ bool DisplayNamed() {
 
 // SDL's X driver comes first where DISPLAY names a display. One that never answers is a
 // display lost before the start: the program ends with 1, as it would on its loss later.
-void EndIfXDisplaySilent() {
-    const char* name = std::getenv("DISPLAY");
-    if (!name || !*name || AskXDisplay(kAnswerLimit) != XAnswer::Silent)
+void EndIfSilent(const XQuestion& question) {
+    if (question.Answer() != XAnswer::Silent)
         return;
     std::fprintf(stderr, "%s: the display %s does not answer\n", program_invocation_short_name,
-                 files::Printable(name).c_str());
+                 files::Printable(std::getenv("DISPLAY")).c_str());
     std::exit(1);
 }
 
@@ -84,7 +84,9 @@ bool Open() {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (!DisplayNamed())
             return false;
-        EndIfXDisplaySilent();
+        std::optional<XQuestion> question;
+        if (const char* x11 = std::getenv("DISPLAY"); x11 && *x11)
+            EndIfSilent(question.emplace(kAnswerLimit));
         if (SDL_Init(SDL_INIT_VIDEO) != 0)
             return false;
         if (!RealDisplay()) {

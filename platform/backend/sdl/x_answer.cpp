@@ -10,18 +10,19 @@
 
 namespace plat::sdl {
 
-XAnswer AskXDisplay(std::chrono::milliseconds limit) {
-    auto answer = std::make_shared<std::promise<bool>>();
-    std::future<bool> opened = answer->get_future();
-    std::thread([answer] {
-        Display* display = XOpenDisplay(nullptr);
-        if (display)
-            XCloseDisplay(display);
-        answer->set_value(display != nullptr);
-    }).detach();
+XQuestion::XQuestion(std::chrono::milliseconds limit) {
+    auto answer = std::make_shared<std::promise<Display*>>();
+    std::future<Display*> opened = answer->get_future();
+    std::thread([answer] { answer->set_value(XOpenDisplay(nullptr)); }).detach();
     if (opened.wait_for(limit) != std::future_status::ready)
-        return XAnswer::Silent;
-    return opened.get() ? XAnswer::Answers : XAnswer::Refuses;
+        return;
+    m_display = opened.get();
+    m_answer = m_display ? XAnswer::Answers : XAnswer::Refuses;
+}
+
+XQuestion::~XQuestion() {
+    if (m_display)
+        XCloseDisplay(static_cast<Display*>(m_display));
 }
 
 } // namespace plat::sdl
