@@ -2,8 +2,8 @@
 // a time as the replay reaches them.
 #include "tools/fireworks-capture/journal.h"
 
-#include "platform/testapi/platform_test.h"
 #include "platform/files/printable.h"
+#include "platform/testapi/platform_test.h"
 
 #include <mmsystem.h>
 

@@ -14,8 +14,8 @@
 #pragma once
 
 #include "platform/core/input.h"
-#include "tools/fireworks-capture/elapsed_clock.h"
 #include "platform/files/input_file.h"
+#include "tools/fireworks-capture/elapsed_clock.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,10 +3,10 @@
 #include "tools/fireworks-capture/capture_app.h"
 #include "tools/fireworks-capture/journal.h"
 #include "tools/fireworks-capture/options.h"
-#include "platform/files/output_file.h"
-#include "platform/files/printable.h"
 #include "tools/image/png_writer.h"
 
+#include "platform/files/output_file.h"
+#include "platform/files/printable.h"
 #include "platform/testapi/platform_test.h"
 
 #include <cerrno>
