@@ -78,11 +78,11 @@ protected:
         }
         daemon_ = x_.Spawn(daemon, {"HOME=" + home_});
         // It answers once it watches the display.
-        bool up = false;
-        for (int tries = 0; tries < 100 && !up; ++tries) {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        bool up = Command("-time");
+        while (!up && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(100ms);
             up = Command("-time");
-            if (!up)
-                std::this_thread::sleep_for(100ms);
         }
         ASSERT_TRUE(up) << "the daemon does not answer: " << x_.ErrorOutput(daemon_);
     }

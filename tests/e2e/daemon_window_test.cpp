@@ -30,7 +30,8 @@ protected:
 
     // A 400 x 400 window at the place.
     std::unique_ptr<TestWindow> Host(int left, int top) {
-        return std::make_unique<TestWindow>(x_.Display(), left, top, 400, 400, false);
+        return std::make_unique<TestWindow>(x_.Display(), left, top, 400, 400,
+                                            TestWindow::Kind::Black);
     }
 
     // Resizes the host, as the daemon would its window.
@@ -121,7 +122,7 @@ TEST_F(DaemonWindowTest, ADestroyedWindowEndsTheSaverWithOne) {
 }
 
 TEST_F(DaemonWindowTest, AnIdThatNamesNoWindowGetsAWindowOfItsOwn) {
-    TestWindow inputOnly(x_.Display(), 0, 0, 50, 50, true);
+    TestWindow inputOnly(x_.Display(), 0, 0, 50, 50, TestWindow::Kind::ForInputOnly);
     ASSERT_NE(inputOnly.Id(), 0u);
     const struct {
         std::string value;

@@ -5,14 +5,15 @@
 
 namespace e2e {
 
-TestWindow::TestWindow(const std::string& display, int x, int y, int width, int height,
-                       bool inputOnly) {
+TestWindow::TestWindow(const std::string& display, int x, int y, int width, int height, Kind kind) {
     Display* d = XOpenDisplay(display.c_str());
     if (!d)
         return;
     m_display = d;
+    const bool inputOnly = kind == Kind::ForInputOnly;
     XSetWindowAttributes attributes{};
-    attributes.background_pixel = BlackPixel(d, DefaultScreen(d));
+    attributes.background_pixel =
+        kind == Kind::White ? WhitePixel(d, DefaultScreen(d)) : BlackPixel(d, DefaultScreen(d));
     const unsigned long mask = inputOnly ? 0 : CWBackPixel;
     m_window =
         XCreateWindow(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(width),

@@ -8,9 +8,11 @@ namespace e2e {
 
 class TestWindow {
 public:
-    // A mapped window at the place and size: InputOutput, or InputOnly when so asked. Id() is
-    // 0 when the display cannot be reached.
-    TestWindow(const std::string& display, int x, int y, int width, int height, bool inputOnly);
+    // What the window is: one the server paints black or white, or one for input only.
+    enum class Kind { Black, White, ForInputOnly };
+
+    // A mapped window at the place and size. Id() is 0 when the display cannot be reached.
+    TestWindow(const std::string& display, int x, int y, int width, int height, Kind kind);
     ~TestWindow();
     TestWindow(const TestWindow&) = delete;
     TestWindow& operator=(const TestWindow&) = delete;
