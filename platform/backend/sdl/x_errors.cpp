@@ -25,11 +25,14 @@ int ConnectionLost(Display*) {
     _exit(1);
 }
 
-// A request about the daemon's window may fail before its destruction is heard of.
+// A request about the daemon's window may fail before its destruction is heard of; what else
+// the daemon's window refuses (it is the daemon's) is no error of this program's.
 int RequestFailed(Display* display, XErrorEvent* error) {
-    if (g_state && g_state->daemonWindow != 0 && error->resourceid == g_state->daemonWindow &&
-        (error->error_code == BadWindow || error->error_code == BadDrawable))
-        DaemonWindowGone();
+    if (g_state && g_state->daemonWindow != 0 && error->resourceid == g_state->daemonWindow) {
+        if (error->error_code == BadWindow || error->error_code == BadDrawable)
+            DaemonWindowGone();
+        return 0;
+    }
     return g_previousHandler ? g_previousHandler(display, error) : 0;
 }
 
