@@ -27,12 +27,12 @@ foreach(folder ${QEL_SYSTEM_FOLDERS})
   file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${QEL_SYSTEM_INCLUDE}/${folder} SYMBOLIC)
 endforeach()
 
-# The backends' include root: the seam and the backends' own folder (platform/backend) and
-# platform/core, and none of the services' folders, so that a backend that includes a
-# service's header fails to compile.
+# The backends' include root: the seam and the backends' own folder (platform/backend),
+# platform/core and the files' rules (platform/files), and none of the services' folders, so
+# that a backend that includes a service's header fails to compile.
 set(QEL_BACKEND_INCLUDE ${PROJECT_BINARY_DIR}/backend-include)
 file(MAKE_DIRECTORY ${QEL_BACKEND_INCLUDE}/platform)
-foreach(folder backend core)
+foreach(folder backend core files)
   file(CREATE_LINK ${PROJECT_SOURCE_DIR}/platform/${folder} ${QEL_BACKEND_INCLUDE}/platform/${folder}
        SYMBOLIC)
 endforeach()

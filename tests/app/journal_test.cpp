@@ -85,7 +85,8 @@ TEST(JournalParser, SkipsCommentsAndBlankLinesAndKeepsOrder) {
 
 struct BadCase {
     std::string_view text;
-    const char* error; // the start of the message
+    const char* error;         // the start of the message
+    uint32_t clockStartMs = 0; // the run's first reading
 };
 
 TEST(JournalParser, RefusesAnythingElseWithItsLineNumber) {
@@ -113,12 +114,14 @@ TEST(JournalParser, RefusesAnythingElseWithItsLineNumber) {
         {"1500 wheel 40000", "line 1: expected wheel DELTA"},
         {"1500 KEY 0x41", "line 1: unknown event"},
         {"200 key 0x41\n100 key 0x42", "line 2: time 100 before"},
+        {"500 key 0x41\n4294966000 key 0x42", "line 2: time 4294966000 before", 4294965000u},
+        {"10 key 0x41\n4294967295 key 0x42\n7 key 0x43", "line 3: time 7 before", 5},
         {std::string_view("100 key 0x41\0", 13), "line 1: NUL byte"},
     };
     for (const BadCase& c : cases) {
         std::vector<JournalEvent> events;
         std::string error;
-        EXPECT_FALSE(ParseJournal(c.text, events, error)) << c.text;
+        EXPECT_FALSE(ParseJournal(c.text, events, error, c.clockStartMs)) << c.text;
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << "\n  got: " << error;
         EXPECT_TRUE(events.empty()) << c.text;
     }
@@ -178,26 +181,36 @@ struct EndCase {
     const char* name;
     const char* journal;
     uint32_t endMs; // the event that ends the run, or 0: it runs to the end (--seconds 2)
+    uint32_t clockStartMs = 0; // --clock
 };
 
 class JournalReplayTest : public ::testing::TestWithParam<EndCase> {};
 
+// Whole steps of 16.7 ms in a span of clock time, away from a step boundary, so that the count
+// does not hang on rounding.
+int StepsIn(double ms) {
+    const double steps = ms / 16.7;
+    EXPECT_GT(steps - std::floor(steps), 0.02) << "choose another time than " << ms;
+    return static_cast<int>(steps);
+}
+
 // The trace's last step is the last one the frame loop ran before the ending event: one step
-// for every 16.7 ms of clock time.
+// for every 16.7 ms of clock time, started again from the reading after a wrap of the clock.
 TEST_P(JournalReplayTest, SaverEndsAtTheFirstEndingEvent) {
     const EndCase& c = GetParam();
     const Journal journal(std::string(c.name) + ".journal", c.journal);
     const TempFile trace(std::string(c.name) + ".trace");
-    ASSERT_EQ(RunCapture("--time 9 --seconds 2 --input " + journal.path + " --trace " + trace.path),
+    ASSERT_EQ(RunCapture("--time 9 --seconds 2 --clock " + std::to_string(c.clockStartMs) +
+                         " --input " + journal.path + " --trace " + trace.path),
               0);
 
     const std::vector<TraceStep> steps = ReadTrace(trace.path);
     ASSERT_FALSE(steps.empty());
     const double endMs = c.endMs ? c.endMs : 2000.0;
-    // Away from a step boundary, so that the count does not hang on rounding.
-    const double stepsBefore = endMs / 16.7;
-    ASSERT_GT(stepsBefore - std::floor(stepsBefore), 0.02) << "choose another end time";
-    EXPECT_EQ(steps.back().step, static_cast<int>(stepsBefore)) << "ended at step";
+    const double wrapMs = 4294967296.0 - c.clockStartMs;
+    const int expected =
+        endMs < wrapMs ? StepsIn(endMs) : StepsIn(wrapMs) + StepsIn(endMs - wrapMs);
+    EXPECT_EQ(steps.back().step, expected) << "ended at step";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -218,7 +231,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "510 move 5 5\n900 key 0x41\n",
                 510},
         EndCase{"FourMovesDoNot", "100 move 1 1\n200 move 2 2\n300 move 3 3\n400 move 4 4\n", 0},
-        EndCase{"NothingEnding", "100 wheel 120\n200 button left up\n300 syskey 0x79\n", 0}),
+        EndCase{"NothingEnding", "100 wheel 120\n200 button left up\n300 syskey 0x79\n", 0},
+        // Times the run's clock reaches only after a wrap of its own, or never in the run, wait.
+        EndCase{"HalfTheClockAhead", "2147483648 key 0x41\n", 0},
+        EndCase{"JustBehindTheStart", "999 key 0x41\n", 0, 1000},
+        EndCase{"AcrossTheWrap", "4294966500 move 1 1\n500 key 0x41\n", 1796, 4294966000u},
+        EndCase{"LateAfterTheWrap", "4294966500 move 1 1\n2147483000 key 0x41\n", 0, 4294966000u}),
     [](const auto& info) { return std::string(info.param.name); });
 
 std::string ReadWhole(const std::string& path) {

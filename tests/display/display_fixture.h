@@ -18,6 +18,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace display_test {
@@ -57,9 +58,22 @@ template <class F> bool WithLocked(IDirectDrawSurface7* surface, F f) {
     return true;
 }
 
+// A file of the test's own, removed with this.
+struct BitmapFile {
+    explicit BitmapFile(std::string p) : path(std::move(p)) {}
+    BitmapFile(BitmapFile&& other) noexcept : path(std::exchange(other.path, {})) {}
+    BitmapFile(const BitmapFile&) = delete;
+    BitmapFile& operator=(const BitmapFile&) = delete;
+    ~BitmapFile() {
+        if (!path.empty())
+            std::remove(path.c_str());
+    }
+    std::string path;
+};
+
 // A 24-bit bottom-up bitmap file; pixels are given top row first.
-inline std::string WriteBitmapFile(const std::string& name, int width, int height,
-                                   const std::vector<COLORREF>& pixels) {
+inline BitmapFile WriteBitmapFile(const std::string& name, int width, int height,
+                                  const std::vector<COLORREF>& pixels) {
     const int rowBytes = (width * 3 + 3) & ~3;
     const uint32_t imageBytes = static_cast<uint32_t>(rowBytes * height);
     std::vector<uint8_t> file(54 + imageBytes, 0);
@@ -90,13 +104,13 @@ inline std::string WriteBitmapFile(const std::string& name, int width, int heigh
             p[2] = GetRValue(c);
         }
     // Unique per process: ctest runs the cases in parallel processes.
-    const std::string path = ::testing::TempDir() + std::to_string(getpid()) + "_" + name;
-    FILE* out = std::fopen(path.c_str(), "wb");
+    BitmapFile bitmap(::testing::TempDir() + std::to_string(getpid()) + "_" + name);
+    FILE* out = std::fopen(bitmap.path.c_str(), "wb");
     if (out) {
         std::fwrite(file.data(), 1, file.size(), out);
         std::fclose(out);
     }
-    return path;
+    return bitmap;
 }
 
 // The value after "key=" in a traced argument string, up to the next space.

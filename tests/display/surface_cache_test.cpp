@@ -19,7 +19,7 @@ protected:
     size_t AddedEntries() const { return CacheEntries(*display).size() - baseEntries; }
 
     // Two pixels, blue then red: 0x001F and 0xF800 on a 5-6-5 surface.
-    std::string BlueRedBitmap() {
+    BitmapFile BlueRedBitmap() {
         return WriteBitmapFile("qel_blue_red.bmp", 2, 1, {RGB(0, 0, 255), RGB(255, 0, 0)});
     }
 
@@ -134,7 +134,8 @@ TEST_F(SurfaceCacheTest, TextureRequestsNameTextureStageZero) {
 }
 
 TEST_F(SurfaceCacheTest, BitmapGivesSizeAndTheFirstWordAsColourKey) {
-    const std::string path = BlueRedBitmap();
+    const BitmapFile bitmap = BlueRedBitmap();
+    const std::string& path = bitmap.path;
     SurfaceEntry* entry =
         display->FindOrCreateSurface(path.c_str(), 1, DDSCAPS_OFFSCREENPLAIN, 0, 0, 1);
     ASSERT_NE(entry, nullptr);
@@ -168,7 +169,8 @@ class LoadFailureTest : public SurfaceCacheTest,
                         public ::testing::WithParamInterface<LoadFailure> {};
 
 TEST_P(LoadFailureTest, LeavesNoEntryAndNoObject) {
-    const std::string path = BlueRedBitmap();
+    const BitmapFile bitmap = BlueRedBitmap();
+    const std::string& path = bitmap.path;
     const int com = plat::test::LiveComObjects();
     const int gdi = plat::test::LiveGdiObjects();
     plat::test::FailCall(GetParam().op);
@@ -196,7 +198,8 @@ TEST_F(SurfaceCacheTest, FailedBlankSurfaceGivesNoEntry) {
 }
 
 TEST_F(SurfaceCacheTest, LoadWithoutSurfaceDCStillMakesTheEntry) {
-    const std::string path = BlueRedBitmap();
+    const BitmapFile bitmap = BlueRedBitmap();
+    const std::string& path = bitmap.path;
     plat::test::FailCall("IDirectDrawSurface7::GetDC");
     EXPECT_NE(display->FindOrCreateSurface(path.c_str(), 1, DDSCAPS_OFFSCREENPLAIN, 0, 0, 1),
               nullptr);
@@ -255,8 +258,9 @@ TEST_F(RestoreTest, LostBlankSurfaceWhoseRestoreFailsComesBackReduced) {
 }
 
 TEST_F(RestoreTest, LostFileSurfaceWhoseRestoreFailsIsLoadedAgain) {
-    const std::string path =
+    const BitmapFile bitmap =
         WriteBitmapFile("qel_restore.bmp", 2, 1, {RGB(0, 0, 255), RGB(255, 0, 0)});
+    const std::string& path = bitmap.path;
     SurfaceEntry* entry =
         display->FindOrCreateSurface(path.c_str(), 1, DDSCAPS_OFFSCREENPLAIN, 0, 0, 1);
     ASSERT_NE(entry, nullptr);

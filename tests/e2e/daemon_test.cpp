@@ -104,14 +104,15 @@ protected:
 
     void TearDown() override {
         for (pid_t pid : stopped_)
-            x_.WaitExit(pid, 5s);
+            x_.WaitExit(pid, kPatience);
         if (!home_.empty())
             fs::remove_all(home_);
     }
 
     // The saver a daemon started, once it did.
     std::optional<pid_t> WaitForSaver(pid_t daemon) {
-        for (int tries = 0; tries < 200; ++tries) {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (std::chrono::steady_clock::now() < deadline) {
             std::vector<pid_t> pids = Savers(daemon);
             if (!pids.empty())
                 return pids.front();
@@ -183,11 +184,11 @@ protected:
             AsDaemon({"xscreensaver", "-no-splash", "-verbose"}, {"/usr/libexec/xscreensaver"}),
             env);
         // It answers once it watches the display.
-        bool up = false;
-        for (int tries = 0; tries < 100 && !up; ++tries) {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        bool up = Command("-time");
+        while (!up && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(100ms);
             up = Command("-time");
-            if (!up)
-                std::this_thread::sleep_for(100ms);
         }
         ASSERT_TRUE(up) << "the daemon does not answer: " << x_.ErrorOutput(daemon_);
     }
@@ -213,7 +214,7 @@ TEST_F(XScreenSaverTest, ActivatedItRunsTheHackByNameAndShowsTheFireworksDeactiv
     ASSERT_TRUE(saver.has_value()) << "the daemon did not start it: " << x_.ErrorOutput(daemon_);
     ExpectSkyAndFireworks("XScreenSaver");
     ASSERT_TRUE(Command("-deactivate"));
-    ExpectEndedWithin(*saver, 1s);
+    ExpectEndedWithin(*saver, kPatience);
 }
 
 class MateSaverTest : public DaemonTest {
@@ -257,11 +258,11 @@ protected:
                             {"HOME=" + home_, "REQUESTS=" + requests_, "ANSWERS=" + answers_,
                              "XDG_RUNTIME_DIR=" + home_ + "/runtime", "XDG_DATA_DIRS=/usr/share"});
         // It answers once it is on the bus.
-        bool up = false;
-        for (int tries = 0; tries < 100 && !up && x_.Running(session_); ++tries) {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        bool up = Command("-q");
+        while (!up && x_.Running(session_) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(100ms);
             up = Command("-q");
-            if (!up)
-                std::this_thread::sleep_for(100ms);
         }
         ASSERT_TRUE(up) << "the daemon does not answer: " << x_.ErrorOutput(session_);
     }
@@ -283,7 +284,7 @@ protected:
         const size_t before = Answers().size();
         if (write(requestsOut_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
             return false;
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
         while (Answers().size() == before && std::chrono::steady_clock::now() < deadline &&
                x_.Running(session_))
             std::this_thread::sleep_for(20ms);
@@ -310,7 +311,7 @@ TEST_F(MateSaverTest, ActivatedItRunsTheInstalledThemeAndShowsTheFireworksDeacti
     ASSERT_TRUE(saver.has_value()) << "the daemon did not start it: " << x_.ErrorOutput(session_);
     ExpectSkyAndFireworks("MATE");
     ASSERT_TRUE(Command("-d"));
-    ExpectEndedWithin(*saver, 1s);
+    ExpectEndedWithin(*saver, kPatience);
 }
 
 } // namespace

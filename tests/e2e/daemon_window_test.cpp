@@ -1,11 +1,13 @@
 // The saver in a window that a screen-saver daemon hands over (XSCREENSAVER_WINDOW, or the
 // hacks' -window-id): it shows its picture letterboxed there, following the window's size, opens
-// no window of its own, and a request to end ends it by the signal. Another program's window
-// stands in for the daemon's.
+// no window of its own, and a request to end ends it by the signal. A window of the test's own
+// stands in for the daemon's: like the daemon's, nobody else draws in it.
 #include "desktop_fixture.h"
+#include "test_window.h"
 
 #include <signal.h>
 
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -22,43 +24,20 @@ protected:
         DesktopTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        if (!HaveTool("xlogo") || !HaveTool("xwininfo"))
-            GTEST_SKIP() << "xlogo or xwininfo is not installed";
-        std::optional<unsigned long> host = Host("host", kLeft, kTop);
-        ASSERT_TRUE(host.has_value()) << hostTrouble_;
-        host_ = *host;
+        host_ = Host(kLeft, kTop);
+        ASSERT_NE(host_->Id(), 0u) << "no window of the test's own";
     }
 
-    // A 400 x 400 window of xlogo's at the place, titled so: its top-level window (in top_)
-    // and the child that draws the logo and fills it, which stands in for the daemon's.
-    std::optional<unsigned long> Host(const std::string& title, int left, int top) {
-        // An xlogo has been seen, rarely and under load, never to show its window: then a second
-        // one is started.
-        std::optional<std::string> found;
-        for (int attempt = 0; attempt < 2 && !found; ++attempt) {
-            const pid_t logo =
-                x_.Spawn({"xlogo", "-title", title, "-geometry",
-                          "400x400+" + std::to_string(left) + "+" + std::to_string(top)});
-            found = x_.WaitForWindow(title, 10s);
-            if (!found) {
-                hostTrouble_ += "xlogo showed no window: " + x_.ErrorOutput(logo) + "\n";
-                kill(logo, SIGKILL);
-            }
-        }
-        if (!found)
-            return std::nullopt;
-        top_ = *found;
-        std::optional<std::string> tree = x_.Run({"xwininfo", "-children", "-id", top_});
-        std::istringstream lines(tree.value_or(""));
-        std::optional<unsigned long> child;
-        for (std::string line; std::getline(lines, line);) {
-            std::istringstream words(line);
-            std::string first;
-            words >> first;
-            if (first.rfind("0x", 0) == 0)
-                child = std::stoul(first, nullptr, 16);
-        }
-        return child;
+    // A 400 x 400 window at the place.
+    std::unique_ptr<TestWindow> Host(int left, int top) {
+        return std::make_unique<TestWindow>(x_.Display(), left, top, 400, 400,
+                                            TestWindow::Kind::Black);
+    }
+
+    // Resizes the host, as the daemon would its window.
+    bool Resize(int width, int height) {
+        return Xdotool({"windowsize", std::to_string(host_->Id()), std::to_string(width),
+                        std::to_string(height)});
     }
 
     // The picture 640 x 480 letterboxed in a host of this size: sky inside, black bars around.
@@ -77,15 +56,13 @@ protected:
         return sky > picture * 9 / 10 && host <= picture && black >= width * height - picture - 2;
     }
 
-    std::string top_; // the host's top-level window
-    unsigned long host_ = 0;
-    std::string hostTrouble_; // what went wrong when a host did not show
+    std::unique_ptr<TestWindow> host_;
 };
 
 TEST_F(DaemonWindowTest, ShowsThePictureLetterboxedInTheHandedWindowAndFollowsItsSize) {
     std::ostringstream hex;
-    hex << "0x" << std::hex << host_;
-    const std::string decimal = std::to_string(host_);
+    hex << "0x" << std::hex << host_->Id();
+    const std::string decimal = std::to_string(host_->Id());
     // The daemon's variable, the hacks' switches, and -root where the daemon hands a window.
     const struct {
         std::vector<std::string> argv;
@@ -113,27 +90,29 @@ TEST_F(DaemonWindowTest, ShowsThePictureLetterboxedInTheHandedWindowAndFollowsIt
         EXPECT_EQ(shot.Count(0, 0, kWidth, kTop, [](Rgb c) { return !IsBlack(c); }), 0)
             << "the screen outside the window is left alone";
 
-        ASSERT_TRUE(Xdotool({"windowsize", top_, "600", "300"}));
+        ASSERT_TRUE(Resize(600, 300));
         shot = ShootUntil([](const Screenshot& s) { return Letterboxed(s, 600, 300); });
         EXPECT_TRUE(Letterboxed(shot, 600, 300)) << "the picture follows the window's size";
 
         ASSERT_EQ(kill(saver, SIGTERM), 0);
-        EXPECT_EQ(x_.WaitExit(saver, 1s), 128 + SIGTERM) << x_.ErrorOutput(saver);
+        EXPECT_EQ(x_.WaitExit(saver, kPatience), 128 + SIGTERM) << x_.ErrorOutput(saver);
         EXPECT_EQ(x_.ErrorOutput(saver), "");
-        ASSERT_TRUE(Xdotool({"windowsize", top_, "400", "400"}));
+        ASSERT_TRUE(Resize(400, 400));
     }
 }
 
 TEST_F(DaemonWindowTest, EveryWindowOfTheDaemonGetsASaverOfItsOwn) {
     // The daemon runs one saver a monitor, each in its window: none takes another for a
     // saver already running.
-    std::optional<unsigned long> second = Host("second", 600, kTop);
-    ASSERT_TRUE(second.has_value()) << hostTrouble_;
-    pid_t first = x_.Spawn({FIREWORKS, "/s"}, {"XSCREENSAVER_WINDOW=" + std::to_string(host_)});
+    const std::unique_ptr<TestWindow> second = Host(600, kTop);
+    ASSERT_NE(second->Id(), 0u);
+    pid_t first =
+        x_.Spawn({FIREWORKS, "/s"}, {"XSCREENSAVER_WINDOW=" + std::to_string(host_->Id())});
     ASSERT_TRUE(Letterboxed(
         ShootUntil([](const Screenshot& s) { return Letterboxed(s, 400, 400); }), 400, 400))
         << x_.ErrorOutput(first);
-    pid_t other = x_.Spawn({FIREWORKS, "/s"}, {"XSCREENSAVER_WINDOW=" + std::to_string(*second)});
+    pid_t other =
+        x_.Spawn({FIREWORKS, "/s"}, {"XSCREENSAVER_WINDOW=" + std::to_string(second->Id())});
     EXPECT_FALSE(x_.WaitExit(other, 2s).has_value())
         << "the second saver ended with " << x_.WaitExit(other, 0ms).value_or(-1);
     EXPECT_TRUE(x_.Running(first));
@@ -142,19 +121,39 @@ TEST_F(DaemonWindowTest, EveryWindowOfTheDaemonGetsASaverOfItsOwn) {
     EXPECT_TRUE(x_.WaitForWindow("D3DIM").has_value()) << x_.ErrorOutput(own);
     for (pid_t pid : {first, other, own}) {
         ASSERT_EQ(kill(pid, SIGTERM), 0);
-        EXPECT_EQ(x_.WaitExit(pid, 1s), 128 + SIGTERM) << x_.ErrorOutput(pid);
+        EXPECT_EQ(x_.WaitExit(pid, kPatience), 128 + SIGTERM) << x_.ErrorOutput(pid);
     }
 }
 
+// The daemon's window going away (the settings' preview closed with the settings) ends the
+// saver, which has nowhere left to draw.
+TEST_F(DaemonWindowTest, ADestroyedWindowEndsTheSaverWithOne) {
+    pid_t saver =
+        x_.Spawn({FIREWORKS, "/s"}, {"XSCREENSAVER_WINDOW=" + std::to_string(host_->Id())});
+    ASSERT_TRUE(Letterboxed(
+        ShootUntil([](const Screenshot& s) { return Letterboxed(s, 400, 400); }), 400, 400))
+        << x_.ErrorOutput(saver);
+    host_->Destroy();
+    EXPECT_EQ(x_.WaitExit(saver, kPatience), 1) << x_.ErrorOutput(saver);
+    EXPECT_EQ(x_.ErrorOutput(saver), "fireworks: the window of the screen-saver daemon is gone\n");
+}
+
 TEST_F(DaemonWindowTest, AnIdThatNamesNoWindowGetsAWindowOfItsOwn) {
+    TestWindow inputOnly(x_.Display(), 0, 0, 50, 50, TestWindow::Kind::ForInputOnly);
+    ASSERT_NE(inputOnly.Id(), 0u);
     const struct {
         std::string value;
         const char* says;
     } cases[] = {
-        {"", "holds no window id"},           {"12abc", "holds no window id"},
-        {"-5", "holds no window id"},         {"0x", "holds no window id"},
-        {"0", "holds no window id"},          {" 12", "holds no window id"},
-        {"0x40000000", "holds no window id"}, {"0x1fffff0", "names no window of this display"},
+        {"", "holds no window id"},
+        {"12abc", "holds no window id"},
+        {"-5", "holds no window id"},
+        {"0x", "holds no window id"},
+        {"0", "holds no window id"},
+        {" 12", "holds no window id"},
+        {"0x40000000", "holds no window id"},
+        {"0x1fffff0", "names no window of this display"},
+        {std::to_string(inputOnly.Id()), "names a window that cannot be drawn into"},
     };
     // Each in the daemon's variable, and the last two as the hacks' -window-id, which the
     // variable does not override.
@@ -165,12 +164,12 @@ TEST_F(DaemonWindowTest, AnIdThatNamesNoWindowGetsAWindowOfItsOwn) {
             std::string(variable ? "XSCREENSAVER_WINDOW " : "-window-id ") + c.says;
         pid_t saver = variable ? x_.Spawn({FIREWORKS, "/s"}, {"XSCREENSAVER_WINDOW=" + c.value})
                                : x_.Spawn({FIREWORKS, "-window-id", c.value},
-                                          {"XSCREENSAVER_WINDOW=" + std::to_string(host_)});
+                                          {"XSCREENSAVER_WINDOW=" + std::to_string(host_->Id())});
         EXPECT_TRUE(x_.WaitForWindow("D3DIM").has_value()) << "'" << c.value << "'";
         EXPECT_NE(x_.ErrorOutput(saver).find(says), std::string::npos)
             << "'" << c.value << "': " << x_.ErrorOutput(saver);
         ASSERT_EQ(kill(saver, SIGTERM), 0);
-        EXPECT_EQ(x_.WaitExit(saver, 1s), 128 + SIGTERM) << x_.ErrorOutput(saver);
+        EXPECT_EQ(x_.WaitExit(saver, kPatience), 128 + SIGTERM) << x_.ErrorOutput(saver);
     }
 }
 

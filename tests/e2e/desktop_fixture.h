@@ -79,7 +79,7 @@ protected:
 
     // Screenshots until one shows what is wanted; the last one taken.
     template <class F>
-    e2e::Screenshot ShootUntil(F wanted, e2e::Duration timeout = e2e::Duration(15000)) {
+    e2e::Screenshot ShootUntil(F wanted, e2e::Duration timeout = e2e::kPatience) {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         e2e::Screenshot shot = x_.Shoot();
         while (!(shot.width == kWidth && wanted(shot)) &&

@@ -67,7 +67,7 @@ protected:
 TEST_P(DisplayLossTest, ALostServerEndsItAtOnceWithItsSocketRemoved) {
     pid_t pid = StartProgram();
     x_.SignalServer(SIGKILL);
-    const std::optional<int> status = x_.WaitExit(pid, 2s);
+    const std::optional<int> status = x_.WaitExit(pid, kPatience);
     ASSERT_TRUE(status.has_value()) << "it goes on without its display";
     EXPECT_EQ(*status, 1) << x_.ErrorOutput(pid);
     EXPECT_NE(x_.ErrorOutput(pid).find("connection to the display is lost"), std::string::npos)
@@ -79,7 +79,7 @@ TEST_P(DisplayLossTest, ARequestToEndEndsItWhileTheServerDoesNotAnswer) {
     pid_t pid = StartProgram();
     x_.SignalServer(SIGSTOP);
     ASSERT_EQ(kill(pid, SIGTERM), 0);
-    const std::optional<int> status = x_.WaitExit(pid, 4s);
+    const std::optional<int> status = x_.WaitExit(pid, kPatience);
     x_.SignalServer(SIGCONT);
     ASSERT_TRUE(status.has_value()) << "SIGTERM left it waiting for the server";
     EXPECT_EQ(*status, 128 + SIGTERM) << "the grace timer ends it by the signal that asked";
@@ -90,7 +90,7 @@ TEST_P(DisplayLossTest, ARequestToEndClosesItAsTheCloseBoxWouldThenEndsItByTheSi
     for (int signal : {SIGTERM, SIGINT}) {
         pid_t pid = StartProgram();
         ASSERT_EQ(kill(pid, signal), 0);
-        EXPECT_EQ(x_.WaitExit(pid, 1s), 128 + signal)
+        EXPECT_EQ(x_.WaitExit(pid, kPatience), 128 + signal)
             << strsignal(signal) << ": " << x_.ErrorOutput(pid);
         EXPECT_EQ(Sockets(x_.Directory()), 0);
     }

@@ -1,9 +1,11 @@
 // The saver on a screen of two monitors: it shows its picture on one, covers the other in
 // black while it runs, and takes both away when it ends.
 #include "desktop_fixture.h"
+#include "test_window.h"
 
 #include <signal.h>
 
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -22,18 +24,19 @@ bool IsWhite(Rgb c) {
 class MonitorsTest : public testing::Test {
 protected:
     void SetUp() override {
-        for (const char* tool : {"Xvfb", "Xephyr", "xdotool", "xwd", "xlogo"})
+        for (const char* tool : {"Xvfb", "Xephyr", "xdotool", "xwd"})
             if (!HaveTool(tool))
                 GTEST_SKIP() << tool << " is not installed";
         std::string why;
         ASSERT_TRUE(x_.StartSideBySide(kMonitorWidth, kMonitorHeight, &why)) << why;
-        // Something on the second monitor for the black to cover: the logo's white.
-        x_.Spawn({"xlogo", "-geometry", "400x400+1300+100"});
-        ASSERT_TRUE(x_.WaitForWindow("xlogo").has_value());
-        ASSERT_GT(ShootUntil(LogoShows).width, 0);
+        // Something on the second monitor for the black to cover: a white window.
+        white_ = std::make_unique<TestWindow>(x_.Display(), 1300, 100, 400, 400,
+                                              TestWindow::Kind::White);
+        ASSERT_NE(white_->Id(), 0u);
+        ASSERT_TRUE(WhiteShows(ShootUntil(WhiteShows)));
     }
 
-    template <class F> Screenshot ShootUntil(F wanted, Duration timeout = 15s) {
+    template <class F> Screenshot ShootUntil(F wanted, Duration timeout = kPatience) {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         Screenshot shot = x_.Shoot();
         while (!(shot.width == 2 * kMonitorWidth && wanted(shot)) &&
@@ -44,7 +47,7 @@ protected:
         return shot;
     }
 
-    static bool LogoShows(const Screenshot& s) {
+    static bool WhiteShows(const Screenshot& s) {
         return s.Count(1300, 100, 1700, 500, IsWhite) > 400 * 400 / 2;
     }
 
@@ -67,6 +70,7 @@ protected:
     }
 
     XSession x_;
+    std::unique_ptr<TestWindow> white_;
 };
 
 TEST_F(MonitorsTest, OneShowsThePictureTheOtherIsBlackAndBothAreGoneWithIt) {
@@ -86,12 +90,12 @@ TEST_F(MonitorsTest, OneShowsThePictureTheOtherIsBlackAndBothAreGoneWithIt) {
         << "the bar on the right";
     EXPECT_TRUE(otherBlack(shot)) << "the second monitor is black: "
                                   << shot.Count(1300, 100, 1700, 500, IsWhite)
-                                  << " pixels of the logo show";
+                                  << " pixels of the white window show";
     EXPECT_EQ(ProgramWindows(), 2u) << "the picture's window and the black one";
 
     ASSERT_EQ(kill(saver, SIGTERM), 0);
-    EXPECT_EQ(x_.WaitExit(saver, 2s), 128 + SIGTERM) << x_.ErrorOutput(saver);
-    EXPECT_TRUE(LogoShows(ShootUntil(LogoShows))) << "the black window outlived the saver";
+    EXPECT_EQ(x_.WaitExit(saver, kPatience), 128 + SIGTERM) << x_.ErrorOutput(saver);
+    EXPECT_TRUE(WhiteShows(ShootUntil(WhiteShows))) << "the black window outlived the saver";
     EXPECT_EQ(ProgramWindows(), 0u);
 }
 

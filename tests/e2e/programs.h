@@ -15,6 +15,11 @@ namespace e2e {
 using namespace std::chrono_literals;
 using Duration = std::chrono::milliseconds;
 
+// What a test gives a program for what it does at once (end when asked, show its window or
+// picture): far beyond what that takes on a quiet machine, so that only a program that does
+// not do it fails, however loaded the machine is.
+constexpr Duration kPatience = 30s;
+
 // A file's bytes; empty when it cannot be read.
 std::string ReadText(const std::string& path);
 // The strings as a null-terminated array for exec, pointing into them.

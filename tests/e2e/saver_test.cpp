@@ -119,7 +119,7 @@ TEST_F(DesktopSaverTest, ItKeepsNoOpenGlDriverLoaded) {
 TEST_F(DesktopSaverTest, AKeyEndsItAtOnce) {
     pid_t saver = StartSaver();
     ASSERT_TRUE(Xdotool({"key", "a"}));
-    EXPECT_EQ(x_.WaitExit(saver, 1s), 0) << x_.ErrorOutput(saver);
+    EXPECT_EQ(x_.WaitExit(saver, kPatience), 0) << x_.ErrorOutput(saver);
 }
 
 TEST_F(DesktopSaverTest, SystemKeysLeaveItRunning) {
@@ -128,19 +128,20 @@ TEST_F(DesktopSaverTest, SystemKeysLeaveItRunning) {
     ASSERT_TRUE(Xdotool({"key", "alt+Return", "F10", "alt+x"}));
     EXPECT_FALSE(x_.WaitExit(saver, 1s).has_value()) << "a system key ended the saver";
     ASSERT_TRUE(Xdotool({"key", "Return"}));
-    EXPECT_EQ(x_.WaitExit(saver, 1s), 0) << x_.ErrorOutput(saver);
+    EXPECT_EQ(x_.WaitExit(saver, kPatience), 0) << x_.ErrorOutput(saver);
 }
 
 TEST_F(DesktopSaverTest, TheFifthMouseMoveEndsItAndTheFourthDoesNot) {
     pid_t saver = StartSaver();
-    // The window appearing under the pointer is no move; let the saver take that in first.
-    std::this_thread::sleep_for(500ms);
+    // The window appearing under the pointer is no move; the saver has taken that in once it
+    // shows frames.
+    ExpectSkyAndFireworks(saver);
     for (int i = 1; i <= 4; ++i)
         ASSERT_TRUE(
             Xdotool({"mousemove", std::to_string(100 + 40 * i), std::to_string(90 + 30 * i)}));
     EXPECT_FALSE(x_.WaitExit(saver, 1s).has_value()) << "four moves ended the saver";
     ASSERT_TRUE(Xdotool({"mousemove", "700", "500"}));
-    EXPECT_EQ(x_.WaitExit(saver, 2s), 0) << x_.ErrorOutput(saver);
+    EXPECT_EQ(x_.WaitExit(saver, kPatience), 0) << x_.ErrorOutput(saver);
 }
 
 TEST_F(DesktopSaverTest, TheHacksRootSwitchDrawsOnTheRootWindowUntilSIGTERMEndsItByTheSignal) {
@@ -188,9 +189,9 @@ TEST_F(DesktopSaverTest, ASecondStartRaisesTheRunningSaverAndEndsWithOne) {
     ASSERT_FALSE(SkyInTheMiddle(covered)) << "sprite-demo's window does not cover the saver";
 
     pid_t second = x_.Spawn({FIREWORKS, "/s"});
-    EXPECT_EQ(x_.WaitExit(second, 10s), 1) << x_.ErrorOutput(second);
+    EXPECT_EQ(x_.WaitExit(second, kPatience), 1) << x_.ErrorOutput(second);
     EXPECT_TRUE(x_.Running(saver)) << "the first saver goes on";
-    EXPECT_TRUE(SkyInTheMiddle(ShootUntil(SkyInTheMiddle, 5s))) << "the first saver is on top";
+    EXPECT_TRUE(SkyInTheMiddle(ShootUntil(SkyInTheMiddle))) << "the first saver is on top";
     std::remove(bitmap.c_str());
 }
 

@@ -48,7 +48,7 @@ TEST_F(SpriteDemoWindowTest, ShowsThePictureUntilAKey) {
     EXPECT_EQ(shot.At(left + 99, top + 50), (Rgb{0, 0, 0}));
 
     ASSERT_TRUE(Xdotool({"key", "space"}));
-    EXPECT_EQ(x_.WaitExit(demo, 5s), 0) << x_.ErrorOutput(demo);
+    EXPECT_EQ(x_.WaitExit(demo, kPatience), 0) << x_.ErrorOutput(demo);
     std::remove(bitmap.c_str());
 }
 

@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -109,6 +113,8 @@ XSession::~XSession() {
         kill(m_host, SIGKILL);
         waitpid(m_host, nullptr, 0);
     }
+    if (m_silent >= 0)
+        close(m_silent);
     RemoveDirectory();
 }
 
@@ -209,16 +215,64 @@ bool XSession::StartSideBySide(int width, int height, std::string* why) {
                   hostDisplay, &m_server, &m_display, why);
 }
 
+// Connections wait in the socket's backlog, never taken: to the program the display accepted
+// and has yet to answer. A local display number is one no server holds, high above those
+// servers pick.
+bool XSession::StartSilent(Silent where, std::string* why) {
+    if (!MakeDirectory(why))
+        return false;
+    if (where == Silent::Network) {
+        m_silent = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        // Any free port above the display ports' base names a display.
+        for (int tries = 0; tries < 10 && m_display.empty(); ++tries) {
+            address.sin_port = 0;
+            if (m_silent < 0 ||
+                bind(m_silent, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+                getsockname(m_silent, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+                break;
+            if (ntohs(address.sin_port) > 6000)
+                m_display = "127.0.0.1:" + std::to_string(ntohs(address.sin_port) - 6000);
+        }
+    } else {
+        for (int number = 5000; number < 6000 && m_display.empty(); ++number) {
+            if (m_silent >= 0)
+                close(m_silent);
+            m_silent = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const std::string name = "/tmp/.X11-unix/X" + std::to_string(number);
+            std::memcpy(address.sun_path + 1, name.c_str(), name.size());
+            const socklen_t length = offsetof(sockaddr_un, sun_path) + 1 + name.size();
+            if (m_silent >= 0 && bind(m_silent, reinterpret_cast<sockaddr*>(&address), length) == 0)
+                m_display = ":" + std::to_string(number);
+        }
+    }
+    if (m_display.empty() || listen(m_silent, 16) != 0) {
+        *why = "no socket for a silent display";
+        return false;
+    }
+    return true;
+}
+
 std::vector<std::string> XSession::Environment() const {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         std::string entry = *e;
         if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
-            entry.rfind("XDG_RUNTIME_DIR=", 0) != 0)
+            entry.rfind("XDG_RUNTIME_DIR=", 0) != 0 &&
+            entry.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) != 0)
             env.push_back(entry);
     }
     env.push_back("DISPLAY=" + m_display);
     env.push_back("XDG_RUNTIME_DIR=" + m_directory);
+    // A bus that is not there: without the variable, the message bus library that SDL loads
+    // starts a bus of its own for the display, which outlives the test and leaves its socket
+    // in /tmp.
+    env.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=" + m_directory + "/no-bus");
     return env;
 }
 

@@ -58,12 +58,17 @@ public:
     // The same with two monitors of the given size side by side on one screen: a nested
     // server (Xephyr, with Xinerama) in an Xvfb twice as wide.
     bool StartSideBySide(int width, int height, std::string* why);
+    // No server, but a display that takes connections and never says a word: at a local
+    // socket (in the abstract namespace, so that no file is left) or on the loopback network.
+    enum class Silent { Local, Network };
+    bool StartSilent(Silent where, std::string* why);
     const std::string& Display() const { return m_display; }
     // Sends the X server a signal (SIGSTOP, SIGCONT; SIGKILL ends the display for good).
     void SignalServer(int signal);
 
     // The first visible window whose title is exactly this, polling until the time is up.
-    std::optional<std::string> WaitForWindow(const std::string& title, Duration timeout = 20s);
+    std::optional<std::string> WaitForWindow(const std::string& title,
+                                             Duration timeout = kPatience);
     Screenshot Shoot();
 
 private:
@@ -74,6 +79,7 @@ private:
 
     pid_t m_server = -1;
     pid_t m_host = -1; // the server the nested one shows in
+    int m_silent = -1; // the silent display's listening socket
     std::string m_display;
 };
 

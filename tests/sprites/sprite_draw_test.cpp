@@ -105,7 +105,8 @@ TEST_F(SpriteTest, NewAlphaIsAChangeAndPendingContentChangeStays) {
 }
 
 TEST_F(SpriteTest, LoadedBitmapMakesTheNextDrawAChange) {
-    const std::string path = WriteBitmapFile("qel_sprite.bmp", 4, 2, std::vector<COLORREF>(8));
+    const BitmapFile bitmap = WriteBitmapFile("qel_sprite.bmp", 4, 2, std::vector<COLORREF>(8));
+    const std::string& path = bitmap.path;
     auto sprite = MakeSprite();
     sprite->Draw(10, 10);
     sprite->Draw(10, 10);
@@ -121,7 +122,8 @@ TEST_F(SpriteTest, LoadedBitmapMakesTheNextDrawAChange) {
 }
 
 TEST_F(SpriteTest, LoadBitmapPlacesItsSurfaceAsAsked) {
-    const std::string path = WriteBitmapFile("qel_sprite.bmp", 4, 2, std::vector<COLORREF>(8));
+    const BitmapFile bitmap = WriteBitmapFile("qel_sprite.bmp", 4, 2, std::vector<COLORREF>(8));
+    const std::string& path = bitmap.path;
     auto sprite = MakeSprite();
     ASSERT_EQ(sprite->LoadBitmap(path.c_str(), 1, 1, 0), 1);
     EXPECT_TRUE(sprite->m_surface->caps & DDSCAPS_SYSTEMMEMORY);

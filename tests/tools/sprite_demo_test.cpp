@@ -34,11 +34,6 @@ struct Picture {
     }
 };
 
-// Unique per process: ctest runs the cases of this file in parallel processes.
-std::string TempPath(const std::string& name) {
-    return testing::TempDir() + "sprite_demo_" + std::to_string(getpid()) + "_" + name;
-}
-
 Picture ReadPng(const std::string& path) {
     Picture picture;
     png_image png{};
@@ -74,9 +69,12 @@ Rgb Pattern(int x, int y) {
     return {uint8_t(x * 40), uint8_t(y * 30), uint8_t(100 + x + y)};
 }
 
+// The files of a test in a folder of its own, which goes with it.
 class SpriteDemoTest : public testing::Test {
 protected:
     void SetUp() override { WriteBmp(bitmap_, 6, 5, Pattern); }
+    std::string TempPath(const std::string& name) const { return folder_ / name; }
+    const Folder folder_;
     const std::string bitmap_ = TempPath("in.bmp");
 };
 

@@ -6,13 +6,10 @@
 #include <mmsystem.h>
 
 CaptureApp::CaptureApp(uint64_t runMs, FILE* trace, image::GifWriter* gif, JournalReplay* journal)
-    : m_runMs(runMs), m_trace(trace), m_gif(gif), m_journal(journal), m_lastClock(timeGetTime()) {}
+    : m_runMs(runMs), m_trace(trace), m_gif(gif), m_journal(journal), m_clock(timeGetTime()) {}
 
 int64_t CaptureApp::ElapsedMs() {
-    const uint32_t now = timeGetTime();
-    m_elapsedMs += static_cast<uint32_t>(now - m_lastClock);
-    m_lastClock = now;
-    return m_elapsedMs;
+    return static_cast<int64_t>(m_clock.Read(timeGetTime()));
 }
 
 void CaptureApp::FrameMove() {

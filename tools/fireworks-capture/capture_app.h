@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/fireworks_app.h"
+#include "tools/fireworks-capture/elapsed_clock.h"
 #include "tools/fireworks-capture/journal.h"
 #include "tools/image/gif_writer.h"
 
@@ -32,8 +33,7 @@ private:
     image::GifWriter* m_gif;
     JournalReplay* m_journal;
     std::string m_journalError;
-    uint32_t m_lastClock;
-    int64_t m_elapsedMs = 0;
+    ElapsedClock m_clock;
     int m_steps = 0;
     bool m_ending = false;
 };

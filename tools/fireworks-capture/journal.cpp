@@ -2,8 +2,8 @@
 // a time as the replay reaches them.
 #include "tools/fireworks-capture/journal.h"
 
+#include "platform/files/printable.h"
 #include "platform/testapi/platform_test.h"
-#include "tools/files/printable.h"
 
 #include <mmsystem.h>
 
@@ -129,23 +129,26 @@ bool JournalParser::Line(std::string_view line, std::optional<JournalEvent>& eve
     long long ms = 0;
     if (!Number(words[0], 0, UINT32_MAX, ms))
         return fail("bad time " + Shown(words[0]) + " (milliseconds, 0 to 4294967295)");
-    if (ms < m_lastMs)
+    const uint32_t sinceStart = static_cast<uint32_t>(ms) - m_startMs;
+    if (sinceStart < m_lastSinceStartMs)
         return fail("time " + std::to_string(ms) + " before the line above");
     if (words.size() < 2)
         return fail("no event after the time");
     JournalEvent parsed;
     parsed.atMs = static_cast<uint32_t>(ms);
+    parsed.sinceStartMs = sinceStart;
     const std::string reason = Event(words, parsed.event);
     if (!reason.empty())
         return fail(reason);
-    m_lastMs = ms;
+    m_lastSinceStartMs = sinceStart;
     event = parsed;
     return true;
 }
 
-bool ParseJournal(std::string_view text, std::vector<JournalEvent>& events, std::string& error) {
+bool ParseJournal(std::string_view text, std::vector<JournalEvent>& events, std::string& error,
+                  uint32_t clockStartMs) {
     events.clear();
-    JournalParser parser;
+    JournalParser parser(clockStartMs);
     for (size_t at = 0; at <= text.size();) {
         const size_t newline = std::min(text.find('\n', at), text.size());
         std::optional<JournalEvent> event;
@@ -165,8 +168,10 @@ void ScheduleJournal(const std::vector<JournalEvent>& events) {
         plat::test::ScheduleInput(e.atMs, e.event);
 }
 
-bool JournalReplay::Open(const std::string& path, std::string& error) {
+bool JournalReplay::Open(const std::string& path, uint32_t clockStartMs, std::string& error) {
     m_path = path;
+    m_parser = JournalParser(clockStartMs);
+    m_clock = ElapsedClock(clockStartMs);
     m_file = files::OpenInput(path, error);
     m_ended = !m_file;
     return m_file != nullptr;
@@ -186,13 +191,23 @@ bool JournalReplay::ReadLine(std::string& line, std::string& error) {
 }
 
 bool JournalReplay::Feed(std::string& error) {
-    auto due = [](uint32_t atMs) {
-        // As the schedule reads it: a time not ahead of the clock (within half its range) is due.
-        const uint32_t ahead = atMs - timeGetTime();
-        return ahead == 0 || ahead >= 0x80000000u;
-    };
+    // The schedule takes a reading this far ahead or further for one behind.
+    constexpr uint64_t kReachMs = 0x80000000u;
+    const uint64_t now = m_clock.Read(timeGetTime());
     std::string line;
-    while (!m_ended && (!m_scheduled || due(m_lastScheduledMs))) {
+    for (;;) {
+        if (m_next) {
+            if (m_next->sinceStartMs >= now + kReachMs)
+                return true;
+            // One the clock has passed already (it moves a tick at a time) is due at once.
+            const uint32_t at = m_next->sinceStartMs <= now ? timeGetTime() : m_next->atMs;
+            plat::test::ScheduleInput(at, m_next->event);
+            m_lastScheduledMs = m_next->sinceStartMs;
+            m_scheduled = true;
+            m_next.reset();
+        }
+        if (m_ended || (m_scheduled && m_lastScheduledMs > now))
+            return true;
         std::string failure;
         if (!ReadLine(line, failure)) {
             m_ended = true;
@@ -202,18 +217,11 @@ bool JournalReplay::Feed(std::string& error) {
             error = failure;
             return false;
         }
-        std::optional<JournalEvent> event;
-        if (!m_parser.Line(line, event, error)) {
+        if (!m_parser.Line(line, m_next, error)) {
             error = files::Printable(m_path) + ": " + error;
             m_ended = true;
             m_file.reset();
             return false;
         }
-        if (event) {
-            plat::test::ScheduleInput(event->atMs, event->event);
-            m_lastScheduledMs = event->atMs;
-            m_scheduled = true;
-        }
     }
-    return true;
 }

@@ -8,12 +8,14 @@
 //   1500 button left down    left, right or middle; down or up
 //   1500 wheel -120          a wheel turn
 //
-// Times are readings of the virtual clock in milliseconds and never go backwards. A line holds
-// at most kMaxJournalLine bytes.
+// Times are readings of the virtual clock in milliseconds and never go backwards from the run's
+// first reading, which the clock reaches again only after 2^32 ms: a run that crosses the wrap
+// goes on with small times after 4294967295. A line holds at most kMaxJournalLine bytes.
 #pragma once
 
 #include "platform/backend/backend.h"
-#include "tools/files/input_file.h"
+#include "platform/files/input_file.h"
+#include "tools/fireworks-capture/elapsed_clock.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,36 +28,44 @@ inline constexpr size_t kMaxJournalLine = 4096;
 
 struct JournalEvent {
     uint32_t atMs = 0;
+    uint32_t sinceStartMs = 0; // atMs less the run's first reading, across the wrap
     plat::InputEvent event;
 };
 
-// The lines of one journal, in order.
+// The lines of one journal, in order, for a run whose clock starts at the reading given.
 class JournalParser {
 public:
+    explicit JournalParser(uint32_t clockStartMs = 0) : m_startMs(clockStartMs) {}
     // One line without its newline; event is set when the line holds one (not for blank lines
     // and comments). On a bad line returns false with "line N: reason" in error.
     bool Line(std::string_view line, std::optional<JournalEvent>& event, std::string& error);
 
 private:
+    uint32_t m_startMs;
     int m_lineNumber = 0;
-    long long m_lastMs = 0;
+    uint32_t m_lastSinceStartMs = 0; // of the line above, from the run's first reading
 };
 
 // Fills events from the journal's text; on a bad line returns false with "line N: reason" in
 // error.
-bool ParseJournal(std::string_view text, std::vector<JournalEvent>& events, std::string& error);
+bool ParseJournal(std::string_view text, std::vector<JournalEvent>& events, std::string& error,
+                  uint32_t clockStartMs = 0);
 
 // Hands the events to the headless machine's input schedule.
 void ScheduleJournal(const std::vector<JournalEvent>& events);
 
 // A journal file handed to the input schedule as the clock reaches its events, so that its
-// size costs no memory: a line is read only when the event before it is due.
+// size costs no memory: a line is read only when the event before it is due. The schedule
+// tells a reading ahead from one behind within half the clock's range, so an event further
+// ahead waits here until it is nearer.
 class JournalReplay {
 public:
-    // False with the reason in error when the file cannot be read or is no regular file.
-    bool Open(const std::string& path, std::string& error);
-    // Schedules every event due by the clock's reading and the first one after it. False with
-    // "PATH: line N: reason" (or why the read failed) in error; the replay then ends.
+    // For a run whose clock starts at the reading given. False with the reason in error when
+    // the file cannot be read or is no regular file.
+    bool Open(const std::string& path, uint32_t clockStartMs, std::string& error);
+    // Schedules every event due by the clock's reading and the first one after it, once it is
+    // within half the clock's range. False with "PATH: line N: reason" (or why the read
+    // failed) in error; the replay then ends.
     bool Feed(std::string& error);
 
 private:
@@ -67,6 +77,8 @@ private:
     files::InputStream m_file{nullptr, std::fclose};
     JournalParser m_parser;
     bool m_ended = true;
-    bool m_scheduled = false;
-    uint32_t m_lastScheduledMs = 0;
+    ElapsedClock m_clock;
+    std::optional<JournalEvent> m_next; // read, not yet scheduled
+    bool m_scheduled = false;           // an event was, at m_lastScheduledMs from the start
+    uint64_t m_lastScheduledMs = 0;
 };

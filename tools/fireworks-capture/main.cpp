@@ -3,10 +3,10 @@
 #include "tools/fireworks-capture/capture_app.h"
 #include "tools/fireworks-capture/journal.h"
 #include "tools/fireworks-capture/options.h"
-#include "tools/files/output_file.h"
-#include "tools/files/printable.h"
 #include "tools/image/png_writer.h"
 
+#include "platform/files/output_file.h"
+#include "platform/files/printable.h"
 #include "platform/testapi/platform_test.h"
 
 #include <cerrno>
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     files::RemoveUnfinishedFilesOnSignals();
 
     JournalReplay journal;
-    if (!options.inputPath.empty() && !journal.Open(options.inputPath, error))
+    if (!options.inputPath.empty() && !journal.Open(options.inputPath, options.clockStartMs, error))
         return Fail(error);
 
     plat::test::Reset();

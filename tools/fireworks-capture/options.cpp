@@ -2,7 +2,7 @@
 // value.
 #include "tools/fireworks-capture/options.h"
 
-#include "tools/files/printable.h"
+#include "platform/files/printable.h"
 
 #include <algorithm>
 #include <cerrno>

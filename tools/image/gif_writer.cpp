@@ -1,7 +1,7 @@
 // Animated GIF output through giflib, into a file that appears only when complete.
 #include "tools/image/gif_writer.h"
 
-#include "tools/files/printable.h"
+#include "platform/files/printable.h"
 
 #include <gif_lib.h>
 

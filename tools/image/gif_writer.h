@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/core/pixels.h"
-#include "tools/files/output_file.h"
+#include "platform/files/output_file.h"
 
 #include <cstdint>
 #include <string>

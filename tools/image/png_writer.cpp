@@ -2,8 +2,8 @@
 // when complete.
 #include "tools/image/png_writer.h"
 
-#include "tools/files/output_file.h"
-#include "tools/files/printable.h"
+#include "platform/files/output_file.h"
+#include "platform/files/printable.h"
 
 #include <png.h>
 

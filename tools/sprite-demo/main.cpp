@@ -5,9 +5,9 @@
 #include "tools/demo_screen/demo_screen.h"
 #include "tools/demo_screen/modes.h"
 #include "options.h"
-#include "tools/files/input_file.h"
-#include "tools/files/output_file.h"
-#include "tools/files/printable.h"
+#include "platform/files/input_file.h"
+#include "platform/files/output_file.h"
+#include "platform/files/printable.h"
 #include "tools/image/png_writer.h"
 #include "window_view.h"
 

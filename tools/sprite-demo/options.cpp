@@ -1,8 +1,8 @@
 // Hand-made parsing of sprite-demo's flags: every value whole and in range, or an error.
 #include "options.h"
 
+#include "platform/files/printable.h"
 #include "tools/demo_screen/modes.h"
-#include "tools/files/printable.h"
 
 #include <algorithm>
 #include <charconv>

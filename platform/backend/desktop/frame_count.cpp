@@ -1,5 +1,8 @@
-// The count file is written beside itself and renamed over, so that a reader never sees half.
+// The count file follows the outputs' rules, so that a reader never sees half of it, a link
+// named there stays, and a FIFO or device is written in place; it never holds the program up.
 #include "platform/backend/desktop/frame_count.h"
+
+#include "platform/files/output_file.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,17 +20,14 @@ void FrameCount::Shown(uint64_t nowMs) {
         return;
     m_written = true;
     m_writtenMs = nowMs;
-    const std::string temporary = m_path + ".new";
-    std::FILE* file = std::fopen(temporary.c_str(), "w");
-    if (!file)
+    // A count that cannot be written is left out: nothing here depends on it.
+    files::OutputFile file;
+    std::string error;
+    if (!file.Open(m_path, error, files::OutputFile::Wait::Never))
         return;
-    const bool complete =
-        std::fprintf(file, "%llu %llu\n", static_cast<unsigned long long>(m_frames),
-                     static_cast<unsigned long long>(nowMs)) > 0;
-    if (std::fclose(file) == 0 && complete)
-        std::rename(temporary.c_str(), m_path.c_str());
-    else
-        std::remove(temporary.c_str());
+    std::fprintf(file.Stream(), "%llu %llu\n", static_cast<unsigned long long>(m_frames),
+                 static_cast<unsigned long long>(nowMs));
+    file.Commit(error);
 }
 
 } // namespace plat::desktop

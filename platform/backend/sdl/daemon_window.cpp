@@ -21,18 +21,23 @@ int IgnoreError(Display*, XErrorEvent*) {
     return 0;
 }
 
-// Asked on a connection of its own, so that SDL never adopts a window that is not there.
-bool WindowExists(uint32_t id) {
+// Asked on a connection of its own, so that SDL never adopts a window that is not there or
+// cannot be drawn into: what is wrong with it, or null.
+const char* WindowProblem(uint32_t id) {
+    const char* const missing = "names no window of this display";
     Display* display = XOpenDisplay(nullptr);
     if (!display)
-        return false;
+        return missing;
     XErrorHandler previous = XSetErrorHandler(IgnoreError);
     XWindowAttributes attributes;
-    const bool exists = XGetWindowAttributes(display, id, &attributes) != 0;
+    const char* problem = missing;
+    if (XGetWindowAttributes(display, id, &attributes) != 0)
+        problem =
+            attributes.c_class == InputOnly ? "names a window that cannot be drawn into" : nullptr;
     XSync(display, False);
     XSetErrorHandler(previous);
     XCloseDisplay(display);
-    return exists;
+    return problem;
 }
 
 // The default screen's root window, for the hacks' -root.
@@ -92,8 +97,8 @@ uint64_t DaemonWindow(const StartWindow& start) {
         problem = "is for X displays only";
     else if (!id)
         problem = "holds no window id (decimal or 0x-hex)";
-    else if (!WindowExists(*id))
-        problem = "names no window of this display";
+    else
+        problem = WindowProblem(*id);
     if (problem) {
         std::fprintf(stderr, "%s: %s %s; a window of its own shows the saver\n",
                      program_invocation_short_name, source, problem);
@@ -106,8 +111,9 @@ SDL_Window* AdoptDaemonWindow(uint64_t id) {
     SDL_Window* window = SDL_CreateWindowFrom(reinterpret_cast<void*>(static_cast<uintptr_t>(id)));
     if (!window)
         return nullptr;
-    // SDL hears of the window's size and exposures only once this client asks for them; what
-    // it asked for itself is kept.
+    // SDL hears of the window's size, exposures and destruction only once this client asks for
+    // them; what it asked for itself is kept. It tells of the destruction as a display event.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     XWindowAttributes attributes;

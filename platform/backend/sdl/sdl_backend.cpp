@@ -2,19 +2,37 @@
 #include "platform/backend/desktop/end_signals.h"
 #include "platform/backend/sdl/opengl_probe.h"
 #include "platform/backend/sdl/sdl_state.h"
+#include "platform/backend/sdl/x_answer.h"
+#include "platform/files/printable.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace plat::sdl {
 namespace {
+
+// Long enough for a server on a machine at full load to set a connection up.
+constexpr std::chrono::seconds kAnswerLimit{5};
 
 // A desktop session names its display; without one SDL's probing of other ways only talks.
 bool DisplayNamed() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
+}
+
+// SDL's X driver comes first where DISPLAY names a display. One that never answers is a
+// display lost before the start: the program ends with 1, as it would on its loss later.
+void EndIfSilent(const XQuestion& question) {
+    if (question.Answer() != XAnswer::Silent)
+        return;
+    std::fprintf(stderr, "%s: the display %s does not answer\n", program_invocation_short_name,
+                 files::Printable(std::getenv("DISPLAY")).c_str());
+    std::exit(1);
 }
 
 // SDL's stand-ins for a display show nothing to anyone.
@@ -76,6 +94,9 @@ bool Open(const StartWindow& window) {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (!DisplayNamed())
             return false;
+        std::optional<XQuestion> question;
+        if (const char* x11 = std::getenv("DISPLAY"); x11 && *x11)
+            EndIfSilent(question.emplace(kAnswerLimit));
         // Only the renderer's choice needs the answer, and a renderer the user names is used.
         if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER))
             ProbeOpenGl();

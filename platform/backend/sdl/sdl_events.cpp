@@ -4,6 +4,7 @@
 #include "platform/backend/sdl/key_map.h"
 #include "platform/backend/sdl/sdl_state.h"
 
+#include <SDL_syswm.h>
 #include <windows.h>
 
 namespace plat::sdl {
@@ -90,6 +91,16 @@ void WindowEvent(State& s, const SDL_WindowEvent& window) {
     }
 }
 
+// SDL passes the display's own events on only where the daemon's window is adopted: its
+// destruction is the one looked for.
+void DisplayEvent(const State& s, const SDL_SysWMmsg& message) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (message.subsystem == SDL_SYSWM_X11 && message.msg.x11.event.type == DestroyNotify &&
+        message.msg.x11.event.xdestroywindow.window == s.daemonWindow)
+        DaemonWindowGone();
+#endif
+}
+
 } // namespace
 
 // Other programs are answered here too: the program pumps its input all the time it runs. The
@@ -110,6 +121,9 @@ void PumpInput(void* state) {
             break;
         case SDL_WINDOWEVENT:
             WindowEvent(s, event.window);
+            break;
+        case SDL_SYSWMEVENT:
+            DisplayEvent(s, *event.syswm.msg);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:

@@ -93,9 +93,10 @@ void CoverOthers(State& s, const std::vector<SDL_Rect>& black);
 void ShowCovers(State& s, bool visible);
 void RemoveCovers(State& s);
 
-// The end of the display (x_errors.cpp): once installed, a lost X connection ends the program
-// at once.
+// The end of the display (x_errors.cpp): once installed, a lost X connection or daemon's window
+// ends the program at once.
 void WatchXConnection(State& s);
+[[noreturn]] void DaemonWindowGone();
 
 // Other programs' windows (sdl_windows.cpp).
 void OpenWindowChannel(State& s);

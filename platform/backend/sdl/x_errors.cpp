@@ -1,5 +1,5 @@
-// The X connection's failures: a lost server ends the program at once, and requests about the
-// daemon's window after the daemon took it away are no error of this program's.
+// The X connection's failures: a lost server ends the program at once, and so does the loss
+// of the daemon's window, which leaves the saver nothing to draw into.
 #include "platform/backend/sdl/sdl_state.h"
 
 #include <X11/Xlib.h>
@@ -25,13 +25,27 @@ int ConnectionLost(Display*) {
     _exit(1);
 }
 
+// A request about the daemon's window may fail before its destruction is heard of; what else
+// the daemon's window refuses (it is the daemon's) is no error of this program's.
 int RequestFailed(Display* display, XErrorEvent* error) {
-    if (g_state && g_state->daemonWindow != 0 && error->resourceid == g_state->daemonWindow)
+    if (g_state && g_state->daemonWindow != 0 && error->resourceid == g_state->daemonWindow) {
+        if (error->error_code == BadWindow || error->error_code == BadDrawable)
+            DaemonWindowGone();
         return 0;
+    }
     return g_previousHandler ? g_previousHandler(display, error) : 0;
 }
 
 } // namespace
+
+// The daemon destroys its window when it goes (the settings' preview with the settings): a
+// saver that went on would run unseen for good. As after a lost server, nothing touches the
+// display from here on.
+void DaemonWindowGone() {
+    std::fprintf(stderr, "%s: the window of the screen-saver daemon is gone\n",
+                 program_invocation_short_name);
+    _exit(1);
+}
 
 void WatchXConnection(State& s) {
     g_state = &s;

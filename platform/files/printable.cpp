@@ -1,5 +1,5 @@
 // Printable: everything outside printable ASCII escaped.
-#include "tools/files/printable.h"
+#include "platform/files/printable.h"
 
 namespace files {
 

@@ -1,7 +1,7 @@
 // OpenInput: a non-blocking open, then a look at what was opened.
-#include "tools/files/input_file.h"
+#include "platform/files/input_file.h"
 
-#include "tools/files/printable.h"
+#include "platform/files/printable.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,7 +1,7 @@
 // OutputFile: temporary files renamed over their targets, and their removal on fatal signals.
-#include "tools/files/output_file.h"
+#include "platform/files/output_file.h"
 
-#include "tools/files/printable.h"
+#include "platform/files/printable.h"
 
 #include <cerrno>
 #include <climits>
@@ -9,7 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
+#include <pthread.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace files {
@@ -70,6 +73,42 @@ private:
     sigset_t m_before;
 };
 
+// SIGPIPE held back from a write that must not end the program; one the write raised is taken
+// back, and the write fails with EPIPE instead.
+class BrokenPipeHeld {
+public:
+    BrokenPipeHeld() {
+        pthread_sigmask(SIG_BLOCK, &Pipe(), &m_before);
+        m_wasPending = Pending();
+    }
+    ~BrokenPipeHeld() {
+        const timespec none{0, 0};
+        if (!m_wasPending && Pending())
+            sigtimedwait(&Pipe(), nullptr, &none);
+        pthread_sigmask(SIG_SETMASK, &m_before, nullptr);
+    }
+    BrokenPipeHeld(const BrokenPipeHeld&) = delete;
+    BrokenPipeHeld& operator=(const BrokenPipeHeld&) = delete;
+
+private:
+    static const sigset_t& Pipe() {
+        static const sigset_t pipe = [] {
+            sigset_t set;
+            sigemptyset(&set);
+            sigaddset(&set, SIGPIPE);
+            return set;
+        }();
+        return pipe;
+    }
+    static bool Pending() {
+        sigset_t pending;
+        return sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+    }
+
+    sigset_t m_before;
+    bool m_wasPending = false;
+};
+
 mode_t Umask() {
     static const mode_t mask = [] {
         const mode_t current = umask(0);
@@ -125,9 +164,10 @@ OutputFile::~OutputFile() {
     Abandon();
 }
 
-bool OutputFile::Open(const std::string& path, std::string& error) {
+bool OutputFile::Open(const std::string& path, std::string& error, Wait wait) {
     Abandon();
     m_path = path;
+    m_wait = wait;
     struct stat info;
     bool exists = false;
     if (!FollowLinks(path, m_target, info, exists)) {
@@ -146,7 +186,8 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
     }
     if (exists && !S_ISREG(info.st_mode)) {
         // A device or a FIFO has no contents to spare: it is written as it is.
-        fd = open(m_target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        fd = open(m_target.c_str(),
+                  O_WRONLY | O_NOCTTY | O_CLOEXEC | (wait == Wait::Never ? O_NONBLOCK : 0));
     } else {
         m_mode = exists ? info.st_mode & 0777 : 0666 & ~Umask();
         // Hidden, next to the target, so that the rename stays within one file system; a long
@@ -178,14 +219,21 @@ bool OutputFile::Commit(std::string& error) {
         return false;
     }
     int reason = 0;
+    std::optional<BrokenPipeHeld> quiet;
+    if (m_wait == Wait::Never)
+        quiet.emplace();
     if (std::fflush(m_stream) != 0 || std::ferror(m_stream))
         reason = errno ? errno : EIO;
     const int fd = fileno(m_stream);
-    if (!reason && !m_temp.empty() && (fchmod(fd, m_mode) != 0 || fsync(fd) != 0))
+    // The rename alone keeps a reader from seeing half a file; waiting for the disk as well
+    // makes the file survive a crash.
+    if (!reason && !m_temp.empty() &&
+        (fchmod(fd, m_mode) != 0 || (m_wait == Wait::Allowed && fsync(fd) != 0)))
         reason = errno;
     if (std::fclose(m_stream) != 0 && !reason)
         reason = errno;
     m_stream = nullptr;
+    quiet.reset();
     if (!reason && !m_temp.empty()) {
         SignalsHeld held;
         if (rename(m_temp.c_str(), m_target.c_str()) == 0) {
@@ -206,6 +254,9 @@ bool OutputFile::Commit(std::string& error) {
 
 void OutputFile::Abandon() {
     if (m_stream) {
+        std::optional<BrokenPipeHeld> quiet; // a stream written in place sends what it holds
+        if (m_wait == Wait::Never)
+            quiet.emplace();
         std::fclose(m_stream);
         m_stream = nullptr;
     }

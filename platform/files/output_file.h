@@ -1,5 +1,5 @@
-// Files the tools write: a regular file appears under its name only once it is complete, with
-// the permissions a new file gets from the umask (or those of the file it replaces).
+// Files the programs write: a regular file appears under its name only once it is complete,
+// with the permissions a new file gets from the umask (or those of the file it replaces).
 #pragma once
 
 #include <cstdio>
@@ -15,10 +15,15 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
     ~OutputFile(); // abandons a file not committed
 
+    // Whether the file may hold the program up: a tool's output waits for a FIFO's reader and
+    // for the disk; a running program's report never does, and a FIFO without a reader, full,
+    // or that lost its reader, fails that write (what is written goes out at Commit).
+    enum class Wait { Allowed, Never };
+
     // A regular file, or a name not taken yet, is written to a temporary file in the same
     // folder; a symbolic link is followed to its target, which is what gets replaced. Devices
     // and FIFOs are written in place. False with the reason in error.
-    bool Open(const std::string& path, std::string& error);
+    bool Open(const std::string& path, std::string& error, Wait wait = Wait::Allowed);
     FILE* Stream() const { return m_stream; }
     // Flushes and closes; a temporary file then takes the target's place. False with the
     // reason in error when any write failed, and the temporary file is gone.
@@ -32,6 +37,7 @@ private:
     std::string m_temp;   // empty when written in place
     FILE* m_stream = nullptr;
     mode_t m_mode = 0;
+    Wait m_wait = Wait::Allowed;
     int m_slot = -1; // in the table of files removed on a fatal signal
 };
 
