@@ -142,11 +142,22 @@ protected:
             << daemon << ": the saver opened a window of its own";
     }
 
-    void ExpectEndedWithin(pid_t saver, Duration timeout) {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (!Ended(saver) && std::chrono::steady_clock::now() < deadline)
+    // Sends the daemon a command; true when it succeeded.
+    virtual bool Command(const std::string& what) = 0;
+
+    // Activated through its command, the daemon (a process of the name) starts the saver, which
+    // shows the fireworks; deactivated, the saver ends.
+    void ExpectTheSaverWhileActive(const std::string& activate, const std::string& deactivate,
+                                   pid_t daemon, const std::string& name) {
+        ASSERT_TRUE(Command(activate));
+        std::optional<pid_t> saver = WaitForSaver(daemon);
+        ASSERT_TRUE(saver.has_value()) << "the daemon did not start it: " << x_.ErrorOutput(daemon);
+        ExpectSkyAndFireworks(name);
+        ASSERT_TRUE(Command(deactivate));
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (!Ended(*saver) && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(10ms);
-        EXPECT_TRUE(Ended(saver)) << "the saver outlived its deactivation";
+        EXPECT_TRUE(Ended(*saver)) << "the saver outlived its deactivation";
     }
 
     std::string home_;
@@ -201,7 +212,7 @@ protected:
         DaemonTest::TearDown();
     }
 
-    bool Command(const std::string& what) {
+    bool Command(const std::string& what) override {
         return x_.Run({"xscreensaver-command", what}, 5s).has_value();
     }
 
@@ -209,12 +220,7 @@ protected:
 };
 
 TEST_F(XScreenSaverTest, ActivatedItRunsTheHackByNameAndShowsTheFireworksDeactivatedItIsGone) {
-    ASSERT_TRUE(Command("-activate"));
-    std::optional<pid_t> saver = WaitForSaver(daemon_);
-    ASSERT_TRUE(saver.has_value()) << "the daemon did not start it: " << x_.ErrorOutput(daemon_);
-    ExpectSkyAndFireworks("XScreenSaver");
-    ASSERT_TRUE(Command("-deactivate"));
-    ExpectEndedWithin(*saver, kPatience);
+    ExpectTheSaverWhileActive("-activate", "-deactivate", daemon_, "XScreenSaver");
 }
 
 class MateSaverTest : public DaemonTest {
@@ -279,7 +285,7 @@ protected:
 
     // One of mate-screensaver-command's switches, in the daemon's session; true when it
     // succeeded.
-    bool Command(const std::string& what) {
+    bool Command(const std::string& what) override {
         const std::string line = what + "\n";
         const size_t before = Answers().size();
         if (write(requestsOut_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
@@ -306,12 +312,7 @@ protected:
 };
 
 TEST_F(MateSaverTest, ActivatedItRunsTheInstalledThemeAndShowsTheFireworksDeactivatedItIsGone) {
-    ASSERT_TRUE(Command("-a"));
-    std::optional<pid_t> saver = WaitForSaver(session_);
-    ASSERT_TRUE(saver.has_value()) << "the daemon did not start it: " << x_.ErrorOutput(session_);
-    ExpectSkyAndFireworks("MATE");
-    ASSERT_TRUE(Command("-d"));
-    ExpectEndedWithin(*saver, kPatience);
+    ExpectTheSaverWhileActive("-a", "-d", session_, "MATE");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/backend/picture/picture.h"
 #include "platform/backend/desktop/frame_count.h"
 #include "platform/backend/desktop/program_windows.h"
+#include "platform/backend/desktop/shown_layout.h"
 #include "platform/backend/sdl/idle_wait.h"
 #include "platform/backend/sdl/monitors.h"
 #include "platform/backend/sdl/presenter.h"
@@ -24,13 +25,7 @@ struct State {
     bool opened = false; // this backend is the program's display
 
     // What the program asked the display to show.
-    bool fullScreen = false; // an exclusive mode is set
-    int modeWidth = 0;
-    int modeHeight = 0;
-    bool windowActive = false; // a top-level window is active: the real window shows
-    int clientWidth = 0;       // the active window's client area
-    int clientHeight = 0;
-    std::string title; // the active window's, for the real window
+    desktop::ShownLayout shown;
 
     // The real window, made at the first picture: the screen-saver daemon's when it handed
     // one over (its X id, else 0), else one of our own.

@@ -17,8 +17,8 @@ namespace {
 
 // The size of the real window when it is not full screen.
 void WindowedSize(const State& s, int* width, int* height) {
-    *width = s.fullScreen ? s.modeWidth : s.clientWidth;
-    *height = s.fullScreen ? s.modeHeight : s.clientHeight;
+    *width = s.shown.fullScreen ? s.shown.modeWidth : s.shown.clientWidth;
+    *height = s.shown.fullScreen ? s.shown.modeHeight : s.shown.clientHeight;
 }
 
 void SetIcon(SDL_Window* window) {
@@ -69,8 +69,8 @@ void ApplyLayout(State& s) {
     // The daemon's window is sized, placed and shown by the daemon.
     if (!s.window || s.daemonWindow)
         return;
-    SDL_SetWindowTitle(s.window, s.title.c_str());
-    const bool full = s.fullScreen;
+    SDL_SetWindowTitle(s.window, s.shown.title.c_str());
+    const bool full = s.shown.fullScreen;
     if (full != s.windowFullScreen) {
         CoverDisplay(s, full);
         s.windowFullScreen = full;
@@ -83,11 +83,11 @@ void ApplyLayout(State& s) {
         s.windowWidth = width;
         s.windowHeight = height;
     }
-    if (s.windowActive)
+    if (s.shown.windowActive)
         SDL_ShowWindow(s.window);
     else
         SDL_HideWindow(s.window);
-    ShowCovers(s, s.windowActive);
+    ShowCovers(s, s.shown.windowActive);
 }
 
 bool MakeWindow(State& s) {
@@ -96,7 +96,7 @@ bool MakeWindow(State& s) {
     int width = 0, height = 0;
     WindowedSize(s, &width, &height);
     s.window = s.daemonWindow ? AdoptDaemonWindow(s.daemonWindow)
-                              : SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                              : SDL_CreateWindow(s.shown.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                                  SDL_WINDOWPOS_CENTERED, width > 0 ? width : 640,
                                                  height > 0 ? height : 480, SDL_WINDOW_HIDDEN);
     if (!s.window)
@@ -130,10 +130,10 @@ void Redraw(State& s) {
 void Present(void* state, const PixelBuffer& primary, const PALETTEENTRY* palette,
              const KnownFill* fill) {
     State& s = *static_cast<State*>(state);
-    if (!s.windowActive)
+    if (!s.shown.windowActive)
         return;
     RECT region;
-    if (!ShownRegion(primary.width, primary.height, s.fullScreen, &region))
+    if (!ShownRegion(primary.width, primary.height, s.shown.fullScreen, &region))
         return;
     if (!s.picture.Take(primary, palette, fill, region, &s.changed) || s.changed.empty())
         return;
@@ -153,18 +153,13 @@ void ShowChanges(State& s) {
 
 void SetDisplayMode(void* state, int width, int height, int, bool fullScreen) {
     State& s = *static_cast<State*>(state);
-    s.fullScreen = fullScreen;
-    s.modeWidth = width;
-    s.modeHeight = height;
+    s.shown.SetMode(width, height, fullScreen);
     ApplyLayout(s);
 }
 
 void WindowChanged(void* state, const ShownWindow& window) {
     State& s = *static_cast<State*>(state);
-    s.windowActive = window.visible;
-    s.clientWidth = window.width;
-    s.clientHeight = window.height;
-    s.title = window.title;
+    s.shown.SetWindow(window);
     ApplyLayout(s);
 }
 

@@ -40,12 +40,12 @@ bool IsWindow(const Surface& surface) {
 void BufferSize(const State& s, const Surface& surface, wl_output* output, int* width,
                 int* height) {
     const bool full = !IsWindow(surface) || s.windowFullScreen;
-    *width = full ? surface.width : s.clientWidth;
-    *height = full ? surface.height : s.clientHeight;
+    *width = full ? surface.width : s.shown.clientWidth;
+    *height = full ? surface.height : s.shown.clientHeight;
     if (*width > 0 && *height > 0)
         return;
-    *width = s.modeWidth;
-    *height = s.modeHeight;
+    *width = s.shown.modeWidth;
+    *height = s.shown.modeHeight;
     for (const auto& o : s.outputs)
         if (o->output == output && o->width > 0 && o->height > 0) {
             *width = o->width;
@@ -148,9 +148,10 @@ bool MakeWindow(State& s) {
     if (!s.compositor || !s.shm || !s.wmBase)
         CannotShow(s, "it offers no xdg-shell surfaces in shared memory");
     wl_output* first = s.outputs.empty() ? nullptr : s.outputs.front()->output;
-    s.windowFullScreen = s.fullScreen;
-    s.window = MakeSurface(s, s.title, s.fullScreen, first, s.clientWidth, s.clientHeight);
-    if (s.fullScreen)
+    s.windowFullScreen = s.shown.fullScreen;
+    s.window = MakeSurface(s, s.shown.title, s.shown.fullScreen, first, s.shown.clientWidth,
+                           s.shown.clientHeight);
+    if (s.shown.fullScreen)
         for (size_t i = 1; i < s.outputs.size(); ++i)
             s.blackouts.push_back(MakeSurface(s, "", true, s.outputs[i]->output, 0, 0));
     s.pending.Reset(s.picture.Pixels().width, s.picture.Pixels().height);
@@ -164,17 +165,17 @@ bool MakeWindow(State& s) {
 void ApplyLayout(State& s) {
     if (!s.window)
         return;
-    if (!s.windowActive || s.fullScreen != s.windowFullScreen) {
+    if (!s.shown.windowActive || s.shown.fullScreen != s.windowFullScreen) {
         RemoveSurfaces(s);
-        if (s.windowActive && !s.picture.Empty())
+        if (s.shown.windowActive && !s.picture.Empty())
             MakeWindow(s);
         wl_display_flush(s.display);
         return;
     }
-    xdg_toplevel_set_title(s.window->toplevel, s.title.c_str());
-    if (!s.fullScreen) {
-        xdg_toplevel_set_min_size(s.window->toplevel, s.clientWidth, s.clientHeight);
-        xdg_toplevel_set_max_size(s.window->toplevel, s.clientWidth, s.clientHeight);
+    xdg_toplevel_set_title(s.window->toplevel, s.shown.title.c_str());
+    if (!s.shown.fullScreen) {
+        xdg_toplevel_set_min_size(s.window->toplevel, s.shown.clientWidth, s.shown.clientHeight);
+        xdg_toplevel_set_max_size(s.window->toplevel, s.shown.clientWidth, s.shown.clientHeight);
     }
     ShowLatest(s);
 }
@@ -241,10 +242,10 @@ void ShowLatest(State& s) {
 void Present(void* state, const PixelBuffer& primary, const PALETTEENTRY* palette,
              const KnownFill* fill) {
     State& s = *static_cast<State*>(state);
-    if (!s.windowActive)
+    if (!s.shown.windowActive)
         return;
     RECT region;
-    if (!ShownRegion(primary.width, primary.height, s.fullScreen, &region))
+    if (!ShownRegion(primary.width, primary.height, s.shown.fullScreen, &region))
         return;
     if (!s.picture.Take(primary, palette, fill, region, &s.changed) || s.changed.empty() ||
         !MakeWindow(s))
@@ -259,18 +260,13 @@ void Present(void* state, const PixelBuffer& primary, const PALETTEENTRY* palett
 
 void SetDisplayMode(void* state, int width, int height, int, bool fullScreen) {
     State& s = *static_cast<State*>(state);
-    s.fullScreen = fullScreen;
-    s.modeWidth = width;
-    s.modeHeight = height;
+    s.shown.SetMode(width, height, fullScreen);
     ApplyLayout(s);
 }
 
 void WindowChanged(void* state, const ShownWindow& window) {
     State& s = *static_cast<State*>(state);
-    s.windowActive = window.visible;
-    s.clientWidth = window.width;
-    s.clientHeight = window.height;
-    s.title = window.title;
+    s.shown.SetWindow(window);
     ApplyLayout(s);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/backend/backend.h"
 #include "platform/backend/desktop/frame_count.h"
 #include "platform/backend/desktop/program_windows.h"
+#include "platform/backend/desktop/shown_layout.h"
 #include "platform/backend/picture/picture.h"
 #include "platform/backend/picture/scaled_paint.h"
 #include "platform/backend/wayland/buffer_pool.h"
@@ -55,13 +56,7 @@ struct Surface {
 
 struct State {
     // What the program asked the display to show.
-    bool fullScreen = false; // an exclusive mode is set
-    int modeWidth = 0;
-    int modeHeight = 0;
-    bool windowActive = false; // a top-level window is active: the real window shows
-    std::string title;         // the active window's, for the real window
-    int clientWidth = 0;       // the active window's client area
-    int clientHeight = 0;
+    desktop::ShownLayout shown;
     bool cursorVisible = true;
 
     // The connection and the compositor's globals.
