@@ -1,9 +1,9 @@
 // The empty queue's wait on a Wayland display: the thread sleeps in one poll on the connection
 // and the window channel until input, a request or the compositor's frame callback comes; while
 // a frame waits for its callback, for as long as that takes (bounded, so that the program's
-// loop keeps its pace when the compositor shows nothing of it), else a millisecond, the
-// clock's resolution, so that a frame the program draws is never late. Events are read there
-// and handled when the program next pumps its input.
+// loop keeps its pace when the compositor shows nothing of it), else until the display's next
+// refresh, the earliest a new frame can be shown. Events are read there and handled when the
+// program next pumps its input.
 #include "platform/backend/desktop/end_signals.h"
 #include "platform/backend/wayland/wayland_state.h"
 
@@ -14,14 +14,14 @@
 namespace plat::wayland {
 namespace {
 
-constexpr int kShortWaitMs = 1;
 constexpr int kFrameWaitMs = 100;
 // How often each is read while the program never lets its queue run empty.
 constexpr uint64_t kDisplayIntervalMs = 10;
 constexpr uint64_t kChannelIntervalMs = 20;
 
-// Reads what the connection holds, waiting at most timeoutMs for it (and for the channel).
-void Read(State& s, int timeoutMs) {
+// Reads what the connection holds, waiting at most timeoutMs for it (and for the channel);
+// true when the time ran out.
+bool Read(State& s, int timeoutMs) {
     while (wl_display_prepare_read(s.display) != 0)
         if (wl_display_dispatch_pending(s.display) < 0)
             ConnectionLost(s);
@@ -43,6 +43,7 @@ void Read(State& s, int timeoutMs) {
         wl_display_cancel_read(s.display);
     }
     s.readMs = NowMs();
+    return ready == 0;
 }
 
 } // namespace
@@ -70,7 +71,13 @@ void PumpInput(void* state) {
 
 void QueueEmpty(void* state) {
     State& s = *static_cast<State*>(state);
-    Read(s, s.frameCallback ? kFrameWaitMs : kShortWaitMs);
+    if (s.frameCallback) {
+        Read(s, kFrameWaitMs);
+        return;
+    }
+    const uint64_t now = NowUs();
+    const uint64_t wake = s.pacer.WakeAt(now);
+    s.pacer.Woke(Read(s, static_cast<int>((wake - now + 999) / 1000)));
 }
 
 } // namespace plat::wayland

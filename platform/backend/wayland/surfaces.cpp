@@ -234,6 +234,9 @@ void ShowLatest(State& s) {
     wl_surface_commit(w->surface);
     w->pool.Committed(*b, s.pending);
     s.pending.Clear();
+    // The compositor's callback paces the commits; the pacer only counts the refreshes from
+    // them, for the wait of a thread with nothing to show.
+    s.pacer.Offer(NowUs());
     s.frames.Shown(NowMs());
     wl_display_flush(s.display);
 }

@@ -58,10 +58,14 @@ const Backend kWayland{.name = "wayland",
 
 } // namespace
 
-uint64_t NowMs() {
+uint64_t NowUs() {
     using namespace std::chrono;
     return static_cast<uint64_t>(
-        duration_cast<milliseconds>(steady_clock::now() - g_start).count());
+        duration_cast<microseconds>(steady_clock::now() - g_start).count());
+}
+
+uint64_t NowMs() {
+    return NowUs() / 1000;
 }
 
 bool Open() {

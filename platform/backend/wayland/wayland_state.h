@@ -5,6 +5,7 @@
 #include "platform/backend/desktop/frame_count.h"
 #include "platform/backend/desktop/program_windows.h"
 #include "platform/backend/desktop/shown_layout.h"
+#include "platform/backend/picture/frame_pacer.h"
 #include "platform/backend/picture/picture.h"
 #include "platform/backend/picture/scaled_paint.h"
 #include "platform/backend/wayland/buffer_pool.h"
@@ -83,6 +84,7 @@ struct State {
     ScaledPaint paint;
     RowConverter converter;
     wl_callback* frameCallback = nullptr; // the compositor's word that the last frame is shown
+    FramePacer pacer;                     // when the next frame can be shown, for the wait
     desktop::FrameCount frames;
 
     // Input.
@@ -98,7 +100,8 @@ struct State {
     uint64_t servedMs = 0;
 };
 
-// Milliseconds since the backend opened, the multimedia clock.
+// Microseconds since the backend opened, and in milliseconds, the multimedia clock.
+uint64_t NowUs();
 uint64_t NowMs();
 
 // The connection (connection.cpp): the registry's globals; the end of the program when the
