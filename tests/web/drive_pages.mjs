@@ -44,6 +44,16 @@ function check(ok, what) {
 
 const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
 
+// The promise's value, or an error once the time is up: a browser that stops answering fails
+// the part it was in instead of holding the run up.
+function within(promise, ms, what) {
+    let timer;
+    const late = new Promise((_, reject) => {
+        timer = setTimeout(() => reject(new Error(`${what}: nothing within ${ms} ms`)), ms);
+    });
+    return Promise.race([promise, late]).finally(() => clearTimeout(timer));
+}
+
 // The first line of a child's output that matches, within a time.
 function waitForLine(stream, pattern, ms, what) {
     return new Promise((resolve, reject) => {
@@ -137,7 +147,8 @@ class Connection {
     send(method, params = {}, sessionId = this.sessionId) {
         const id = this.nextId++;
         this.socket.send(JSON.stringify({ id, method, params, sessionId }));
-        return new Promise((resolve, reject) => this.pending.set(id, { resolve, reject }));
+        return within(new Promise((resolve, reject) => this.pending.set(id, { resolve, reject })), 60000,
+                      method).finally(() => this.pending.delete(id));
     }
     on(method, listener) {
         this.listeners.set(method, listener);
@@ -449,10 +460,11 @@ const choose = (mode, alpha) => `(() => {
     mode.dispatchEvent(new Event("change"));
 })()`;
 
+// The input is named by a reference of the page's own script world, not by a DOM node id: those
+// are let go of whenever the document is updated, as it may be while the page still loads.
 async function pick(connection, path) {
-    const { root } = await connection.send("DOM.getDocument");
-    const { nodeId } = await connection.send("DOM.querySelector", { nodeId: root.nodeId, selector: "#bitmap" });
-    await connection.send("DOM.setFileInputFiles", { nodeId, files: [path] });
+    const { result } = await connection.send("Runtime.evaluate", { expression: `document.getElementById("bitmap")` });
+    await connection.send("DOM.setFileInputFiles", { objectId: result.objectId, files: [path] });
 }
 
 // What reaches the module from now on, counted by the function called.
@@ -544,7 +556,7 @@ async function earlyPick(connection, origin) {
     await connection.send("Fetch.enable", { patterns: [{ urlPattern: "*transitions.wasm*", requestStage: "Request" }] });
     const paused = new Promise(resolve => connection.on("Fetch.requestPaused", resolve));
     await connection.open(`${origin}/transitions.html`);
-    const { requestId } = await paused;
+    const { requestId } = await within(paused, 30000, "the module's request");
     const path = userBitmap("early.bmp", 64, 48);
     await pick(connection, path);
     const state = await connection.evaluate(`document.body.dataset.state`);
